@@ -1,0 +1,174 @@
+#include "content/ContentDatabases.h"
+
+#include "content/DESCrypt.h"
+#include "content/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace hoshi {
+
+namespace {
+
+// Reads the [Content] section of data/Content.ini by hand: values are printable ASCII and
+// may hold any character an INI parser would treat specially.
+QHash<QString, QString> readContentIni(const QString &path, const QString &label)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DbError(QStringLiteral("数据文件 %1 不存在或无法读取").arg(label));
+    QHash<QString, QString> values;
+    QString section;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(section + QLatin1Char('/') + line.left(eq).trimmed(), line.mid(eq + 1));
+    }
+    return values;
+}
+
+} // namespace
+
+ContentDatabases &ContentDatabases::instance()
+{
+    static ContentDatabases registry;
+    return registry;
+}
+
+void ContentDatabases::configure()
+{
+    if (m_configured)
+        return;
+    auto add = [this](const char *component, const char *file, const QString &name, bool password, bool writable) {
+        m_entries.append(Entry{QString::fromLatin1(component), QString::fromLatin1(file), name, password, writable});
+    };
+    add("ABSDatabase_Word_Text", "data\\KAZEOneData.dat", dbname::WordText, true, false);
+    add("ABSDatabase_Sound01", "data\\KAZEOneData01.dat", dbname::WordSound01, true, false);
+    add("ABSDatabase_Sound02", "data\\KAZEOneData02.dat", dbname::TextSound01, true, false);
+    add("ABSDatabase_Sound03", "data\\KAZEOneData03.dat", dbname::TextSound02, true, false);
+    add("ABSDatabase_Sound04", "data\\KAZEOneData04.dat", dbname::TextSound03, true, false);
+    add("ABSDatabase_Voice", "data\\VoiceDB.dic", dbname::Voice, false, false);
+    add("ABSDatabase_Grammar", "data\\GData.dat", dbname::Grammar, true, false);
+    add("ABSDatabase_Res", "data\\Resource.dat", dbname::Resource, true, false);
+    add("ABSDatabase_TempDB", "data\\TempDB.dat", dbname::UnFinished, false, true);
+    add("", "", dbname::Memory, false, true);
+    m_configured = true;
+}
+
+const ContentDatabases::Entry &ContentDatabases::entry(const QString &name) const
+{
+    for (const Entry &e : m_entries)
+        if (e.databaseName.compare(name, Qt::CaseInsensitive) == 0)
+            return e;
+    throw DbError(QStringLiteral("数据库 %1 未配置").arg(name));
+}
+
+QString ContentDatabases::filePath(const QString &name) const
+{
+    const Entry &e = entry(name);
+    if (e.file.isEmpty())
+        return {};
+    return e.writable ? writablePath(e.file) : programPath(e.file);
+}
+
+Database &ContentDatabases::database(const QString &name)
+{
+    if (!m_configured)
+        configure();
+    const Entry &e = entry(name);
+    if (auto it = m_open.constFind(e.databaseName); it != m_open.constEnd())
+        return **it;
+
+    std::shared_ptr<Database> db;
+    if (e.file.isEmpty()) {
+        db = std::make_shared<Database>(Database::memory(e.databaseName));
+    } else {
+        const QString path = filePath(e.databaseName);
+        const QString label = QString(e.file).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (e.writable) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            db = std::make_shared<Database>(path, Database::Mode::ReadWriteCreate, QByteArray(), label);
+        } else {
+            if (!QFileInfo::exists(path))
+                throw DbError(QStringLiteral("数据文件 %1 不存在").arg(label));
+            QByteArray password;
+            if (e.protectedByPassword) {
+                loadKeys();
+                password = m_password;
+            }
+            db = std::make_shared<Database>(path, Database::Mode::ReadOnly, password, label);
+        }
+    }
+    m_open.insert(e.databaseName, db);
+    return *db;
+}
+
+bool ContentDatabases::isOpen(const QString &name) const
+{
+    for (auto it = m_open.constBegin(); it != m_open.constEnd(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void ContentDatabases::close(const QString &name)
+{
+    for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+            m_open.erase(it);
+            return;
+        }
+    }
+}
+
+void ContentDatabases::closeAll()
+{
+    m_open.clear();
+    m_keysLoaded = false;
+    m_password.clear();
+    m_wordKey.clear();
+    m_textKey.clear();
+}
+
+void ContentDatabases::loadKeys()
+{
+    if (m_keysLoaded)
+        return;
+    const QString label = QString(contentini::File).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QHash<QString, QString> ini = readContentIni(programPath(contentini::File), label);
+    auto derive = [&](const QString &cipherKey, const QString &keyKey) {
+        const QString cipher = ini.value(cipherKey);
+        const QString key = ini.value(keyKey);
+        const QByteArray plain = DecryptHexString(cipher.toLatin1(), key.toLatin1());
+        if (cipher.isEmpty() || plain.isEmpty())
+            throw DbError(QStringLiteral("数据文件 %1 缺少或损坏：%2").arg(label, cipherKey));
+        return plain;
+    };
+    m_password = derive(contentini::PasswordCipher, contentini::PasswordKey);
+    m_wordKey = QString::fromLatin1(derive(contentini::WordKeyCipher, contentini::WordKeyKey));
+    m_textKey = QString::fromLatin1(derive(contentini::TextKeyCipher, contentini::TextKeyKey));
+    m_keysLoaded = true;
+}
+
+QString ContentDatabases::wordKey()
+{
+    loadKeys();
+    return m_wordKey;
+}
+
+QString ContentDatabases::textKey()
+{
+    loadKeys();
+    return m_textKey;
+}
+
+} // namespace hoshi

@@ -1,0 +1,91 @@
+#pragma once
+// Program-wide registry of the named content databases. Configured once at start-up;
+// each database is opened on its first use by name and stays open until closed. The
+// content password and the word and text keys are derived from data/Content.ini.
+
+#include "content/Sql.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace hoshi {
+
+// Database names used throughout the program.
+namespace dbname {
+inline const QString WordText = QStringLiteral("JapaneseKAZEOneWordText");
+inline const QString WordSound01 = QStringLiteral("KAZEOneWordSound01");
+inline const QString TextSound01 = QStringLiteral("KAZEOneTextSound01");
+inline const QString TextSound02 = QStringLiteral("KAZEOneTextSound02");
+inline const QString TextSound03 = QStringLiteral("KAZEOneTextSound03");
+inline const QString Voice = QStringLiteral("JapaneseVoice");
+inline const QString Grammar = QStringLiteral("Grammar");
+inline const QString Resource = QStringLiteral("Resource_Data");
+inline const QString UnFinished = QStringLiteral("UnFinishedDB");
+inline const QString Memory = QStringLiteral("MEMORY");
+} // namespace dbname
+
+class ContentDatabases
+{
+public:
+    struct Entry {
+        QString component;    // e.g. "ABSDatabase_Word_Text"
+        QString file;         // relative to the program folder, e.g. "data\\KAZEOneData.dat"; empty for MEMORY
+        QString databaseName; // e.g. "JapaneseKAZEOneWordText"
+        bool protectedByPassword = false;
+        bool writable = false; // only the unfinished-word store
+    };
+
+    static ContentDatabases &instance();
+
+    // Registers the ten databases. Calling it again is harmless.
+    void configure();
+    bool isConfigured() const { return m_configured; }
+    QList<Entry> entries() const { return m_entries; }
+
+    // The open database of that name, opened on first use. Throws DbError naming the file
+    // when it is missing, unreadable or the password does not fit. Content files are opened
+    // read-only and never created; data/TempDB.dat is created when missing (in the per-user
+    // folder when the program folder is not writable).
+    Database &database(const QString &name);
+    bool isOpen(const QString &name) const;
+    void close(const QString &name);
+    // Closes every database (also MEMORY) and forgets the derived keys, so that the next use
+    // reads the program folder again. For tests and shutdown.
+    void closeAll();
+
+    // Absolute path of a database's file (empty for MEMORY).
+    QString filePath(const QString &name) const;
+
+    // Keys for DecodeJapaneseField/DecodeChineseField: word fields of DanCi, sentences of KeWen.
+    QString wordKey();
+    QString textKey();
+
+private:
+    ContentDatabases() = default;
+    const Entry &entry(const QString &name) const;
+    void loadKeys();
+
+    bool m_configured = false;
+    QList<Entry> m_entries;
+    QHash<QString, std::shared_ptr<Database>> m_open;
+    bool m_keysLoaded = false;
+    QByteArray m_password;
+    QString m_wordKey;
+    QString m_textKey;
+};
+
+// Names of the stored ciphertexts and keys in data/Content.ini (section "Content").
+namespace contentini {
+inline const QString File = QStringLiteral("data\\Content.ini");
+inline const QString PasswordCipher = QStringLiteral("Content/PasswordCipher");
+inline const QString PasswordKey = QStringLiteral("Content/PasswordKey");
+inline const QString WordKeyCipher = QStringLiteral("Content/WordKeyCipher");
+inline const QString WordKeyKey = QStringLiteral("Content/WordKeyKey");
+inline const QString TextKeyCipher = QStringLiteral("Content/TextKeyCipher");
+inline const QString TextKeyKey = QStringLiteral("Content/TextKeyKey");
+} // namespace contentini
+
+} // namespace hoshi
