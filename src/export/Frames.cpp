@@ -1,4 +1,4 @@
 // Registers the work-area frames of this subsystem with the main window.
-namespace hoshi::export {
+namespace hoshi::exporter {
 void registerFrames() {}
-} // namespace hoshi::export
+} // namespace hoshi::exporter

@@ -1,0 +1,143 @@
+#include "app/AboutForm.h"
+
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/Skin.h"
+#include "app/SettingsFile.h"
+#include "app/Strings.h"
+
+#include "content/audio/SoundPlay.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace hoshi {
+
+AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("AboutForm"));
+    g::AboutForm = this;
+    setFixedSize(389, 240);
+    setAutoFillBackground(true);
+
+    // 1. The settings file; 2. the stored skin tint before any window shows.
+    openSettingsFile();
+    applySkinTint(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("SkinColor"), 0));
+
+    TitleLabel = new QLabel(this);
+    TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    QFont big = TitleLabel->font();
+    big.setPointSize(17);
+    big.setBold(true);
+    TitleLabel->setFont(big);
+    TitleLabel->setAlignment(Qt::AlignCenter);
+    TitleLabel->setWordWrap(true);
+    auto *versionCaption = new QLabel(QStringLiteral("版本:"), this);
+    VersionLabel = new QLabel(this);
+    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    auto *maker = new QLabel(QStringLiteral("Fuyo 软件工作室"), this);
+    auto *web = new QLabel(this);
+    web->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(contactHomePage()));
+    web->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(web, &QLabel::linkActivated, this, [](const QString &) { openHomePage(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 18);
+    layout->addStretch();
+    layout->addWidget(TitleLabel);
+    auto *versionRow = new QHBoxLayout;
+    versionRow->addStretch();
+    versionRow->addWidget(versionCaption);
+    versionRow->addWidget(VersionLabel);
+    versionRow->addStretch();
+    layout->addLayout(versionRow);
+    layout->addStretch();
+    layout->addWidget(maker, 0, Qt::AlignRight);
+    layout->addWidget(web, 0, Qt::AlignRight);
+    setFrameStyle();
+
+    // 3. The shared player (three players) and recorder.
+    initSound();
+
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(4000);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        Timer1.stop();
+        close();
+    });
+}
+
+AboutForm::~AboutForm()
+{
+    if (g::AboutForm == this)
+        g::AboutForm = nullptr;
+}
+
+void AboutForm::setFrameStyle()
+{
+    setStyleSheet(QStringLiteral("hoshi--AboutForm { border: 2px solid palette(dark); }"));
+}
+
+void AboutForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (g::MainForm) {
+        const QRect area = g::MainForm->workAreaScreenRect();
+        move(area.left() + qRound((area.width() - width()) / 2.0), area.top() + qRound((area.height() - height()) / 2.0));
+    } else if (const QScreen *screen = this->screen()) {
+        const QRect s = screen->geometry();
+        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
+    }
+    TitleLabel->setText(AppTitle);
+    VersionLabel->setText(AppVersion);
+    Timer1.start();
+}
+
+void AboutForm::done(int)
+{
+    // Closing always reports OK.
+    Timer1.stop();
+    QDialog::done(QDialog::Accepted);
+}
+
+void AboutForm::initSound()
+{
+    m_soundPlay = new SoundPlay(3, this);
+    m_soundPlay->PlayListSetLoop(1, false);
+    m_soundPlay->PlayListSetLoop(2, false);
+}
+
+void AboutForm::releaseRecording() {}
+
+SoundPlay &soundPlay()
+{
+    Q_ASSERT(g::AboutForm && g::AboutForm->soundPlay());
+    return *g::AboutForm->soundPlay();
+}
+
+bool AboutForm::Deltree(const QString &path)
+{
+    QDir dir(path);
+    if (!dir.exists())
+        return false;
+    bool ok = true;
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        if (entry.isDir() && !entry.isSymLink()) {
+            ok = Deltree(entry.absoluteFilePath()) && ok;
+        } else {
+            QFile::setPermissions(entry.absoluteFilePath(),
+                                  QFile::permissions(entry.absoluteFilePath()) | QFile::WriteOwner);
+            ok = QFile::remove(entry.absoluteFilePath()) && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace hoshi

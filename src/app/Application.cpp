@@ -1,0 +1,86 @@
+#include "app/Application.h"
+
+#include "app/AboutForm.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MessageBox.h"
+#include "content/ProgramFolder.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <exception>
+#include <vector>
+
+namespace hoshi {
+
+namespace words { void registerFrames(); }
+namespace speech { void registerFrames(); }
+namespace reading { void registerFrames(); }
+namespace game { void registerFrames(); }
+namespace exporter { void registerFrames(); }
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("未知错误"));
+    }
+    return false;
+}
+
+void setupApplication(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("hoshi"));
+    QApplication::setOrganizationName(QStringLiteral("Hoshi"));
+    QApplication::setApplicationVersion(QStringLiteral("3.0"));
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+}
+
+static std::vector<WindowCreator> &creators()
+{
+    static std::vector<WindowCreator> c;
+    return c;
+}
+
+void addWindowCreator(WindowCreator creator) { creators().push_back(creator); }
+
+int runProgram(int argc, char **argv)
+{
+    Application app(argc, argv);
+    setupApplication(app);
+    QDir().mkpath(programPath(QStringLiteral("Temp")));
+
+    words::registerFrames();
+    speech::registerFrames();
+    reading::registerFrames();
+    game::registerFrames();
+    exporter::registerFrames();
+
+    auto *about = new AboutForm;
+    if (about->exec() != QDialog::Accepted)
+        return 0;
+    auto *main = new MainForm;
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    for (WindowCreator c : creators())
+        c();
+    main->show();
+    const int rc = app.exec();
+    delete main;
+    delete about;
+    return rc;
+}
+
+} // namespace hoshi

@@ -1,0 +1,678 @@
+#include "app/MainForm.h"
+
+#include "app/AboutForm.h"
+#include "app/BalloonHint.h"
+#include "app/Desktop.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "app/SettingsFile.h"
+#include "app/SideBar.h"
+#include "app/Skin.h"
+#include "app/SoundHub.h"
+#include "app/Strings.h"
+#include "app/WorkFrame.h"
+#include "content/ContentDatabases.h"
+#include "content/ProgramFolder.h"
+#include "content/Query.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace hoshi {
+
+namespace {
+std::function<qint64()> &tickSource()
+{
+    static std::function<qint64()> source;
+    return source;
+}
+} // namespace
+
+void MainForm::setTickSource(std::function<qint64()> source) { tickSource() = std::move(source); }
+
+qint64 MainForm::tickCount()
+{
+    if (tickSource())
+        return tickSource()();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    g::MainForm = this;
+
+    // 1. The content databases.
+    ContentDatabases::instance().configure();
+    // 2. Caption.
+    setWindowTitle(MainCaption);
+
+    auto *central = new QWidget(this);
+    auto *row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    WorkAreaPan = new QWidget(central);
+    WorkAreaPan->setObjectName(QStringLiteral("WorkAreaPan"));
+    WorkAreaPan->installEventFilter(this);
+    row->addWidget(WorkAreaPan, 1);
+    sFrameLookBar1 = new SideBar(central);
+    row->addWidget(sFrameLookBar1);
+    setCentralWidget(central);
+    buildStartPage();
+    buildStatusBar();
+
+    CnHintWindow1 = new BalloonHint(this);
+    PopupMenu_Lesson = new QMenu(this);
+    PopupMenu_Lesson->setObjectName(QStringLiteral("PopupMenu_Lesson"));
+    PopupMenu_Lesson->setSeparatorsCollapsible(false);
+
+    connect(sFrameLookBar1, &SideBar::headerClicked, this, [this](int) { ButtonClickFrame_BZ = 0; });
+    connect(sFrameLookBar1, &SideBar::groupOpened, this, &MainForm::groupOpened);
+    connect(sFrameLookBar1, &SideBar::buttonClicked, this, &MainForm::barButtonClicked);
+
+    // 3. Glyph colours of the skin buttons.
+    for (int i = 0; i < SkinButtons.size(); ++i) {
+        QPalette pal = SkinButtons[i]->palette();
+        pal.setColor(QPalette::ButtonText, skinPreset(i)->buttonGlyph);
+        SkinButtons[i]->setPalette(pal);
+    }
+    // 4. Study time; 5. the first-use hint counter.
+    Old_Time = tickCount();
+    g::HintShowCount = settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Hint_TS"), 0);
+    if (g::HintShowCount < 3)
+        settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Hint_TS"), g::HintShowCount + 1);
+
+    Timer_JS.setInterval(100);
+    connect(&Timer_JS, &QTimer::timeout, this, &MainForm::updateStudyTime);
+    FirstPageTS_Timer.setSingleShot(true);
+    FirstPageTS_Timer.setInterval(1000);
+    connect(&FirstPageTS_Timer, &QTimer::timeout, this, &MainForm::showHomeHint);
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(200);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        Timer1.stop();
+        FirstPage_SpeedButton->click();
+    });
+    ButtonClickTimer.setSingleShot(true);
+    ButtonClickTimer.setInterval(100);
+    connect(&ButtonClickTimer, &QTimer::timeout, this, [this] {
+        ButtonClickTimer.stop();
+        static const char *const buttons[] = {"", "BarButton1", "BarButton3", "BarButton2", "BarButton4", "BarButton2"};
+        auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
+        if (!bar || ButtonClickFrame_BZ < 1 || ButtonClickFrame_BZ > 5)
+            return;
+        if (QToolButton *b = bar->button(QString::fromLatin1(buttons[ButtonClickFrame_BZ]))) {
+            b->click();
+            if (b->isCheckable())
+                b->setChecked(true);
+        }
+    });
+
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(f12, &QShortcut::activated, this, [this] { Timer1.start(); });
+
+    setMinimumSize(1002, 666);
+    resize(1002, 666);
+}
+
+MainForm::~MainForm()
+{
+    if (g::MainForm == this)
+        g::MainForm = nullptr;
+}
+
+void MainForm::buildStartPage()
+{
+    MainPan = new QWidget(WorkAreaPan);
+    MainPan->setObjectName(QStringLiteral("MainPan"));
+    MainPan->setFixedSize(806, 628);
+    auto *layout = new QVBoxLayout(MainPan);
+    layout->setContentsMargins(20, 30, 20, 14);
+
+    TitleLab = new QLabel(MainPan);
+    TitleLab->setObjectName(QStringLiteral("TitleLab"));
+    TitleLab->setAlignment(Qt::AlignCenter);
+    QFont tf(QStringLiteral("Noto Serif CJK SC"));
+    tf.setPixelSize(46);
+    tf.setBold(true);
+    TitleLab->setFont(tf);
+    auto *shadow = new QGraphicsDropShadowEffect(TitleLab);
+    shadow->setOffset(3, 3);
+    shadow->setBlurRadius(6);
+    shadow->setColor(skinPreset(0)->titleShadow);
+    TitleLab->setGraphicsEffect(shadow);
+    layout->addWidget(TitleLab);
+
+    auto makeBar = [this] {
+        auto *bar = new QFrame(MainPan);
+        bar->setFixedHeight(6);
+        bar->setAutoFillBackground(true);
+        bar->setBackgroundRole(QPalette::Highlight);
+        return bar;
+    };
+    layout->addSpacing(16);
+    layout->addWidget(makeBar());
+    layout->addStretch();
+
+    struct Shortcut
+    {
+        const char *name;
+        const char *caption;
+        const char *glyph;
+        int command;
+    };
+    static const Shortcut shortcuts[] = {{"Main_SpeedButton_02", "单词初记", "记", 1},
+                                         {"Main_SpeedButton_03", "迷你单词", "迷", 2},
+                                         {"Main_SpeedButton_01", "单词复习", "复", 3},
+                                         {"Main_SpeedButton_04", "阅读课文", "读", 4},
+                                         {"Main_SpeedButton_05", "语音复读", "声", 5}};
+    static const QColor tiles[] = {QColor(60, 150, 110), QColor(70, 130, 200), QColor(200, 120, 60),
+                                   QColor(160, 90, 170), QColor(200, 80, 90)};
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    for (const Shortcut &s : shortcuts) {
+        auto *b = new QToolButton(MainPan);
+        b->setObjectName(QString::fromLatin1(s.name));
+        b->setText(QString::fromUtf8(s.caption));
+        b->setAccessibleName(b->text());
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIcon(glyphIcon(QString::fromUtf8(s.glyph), tiles[s.command - 1], 96));
+        b->setIconSize(QSize(96, 96));
+        b->setFixedSize(150, 132);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        QFont f = b->font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        b->setFont(f);
+        const int command = s.command;
+        connect(b, &QToolButton::clicked, this, [this, command] { mainButtonClick(command); });
+        buttons->addWidget(b);
+        MainButtons << b;
+    }
+    layout->addLayout(buttons);
+    layout->addStretch();
+    layout->addWidget(makeBar());
+
+    auto *contacts = new QHBoxLayout;
+    auto link = [this](const QString &text, const QString &href) {
+        auto *l = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text.toHtmlEscaped()), MainPan);
+        l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        connect(l, &QLabel::linkActivated, this, [](const QString &url) { openUrl(QUrl(url)); });
+        return l;
+    };
+    QUrl mail(QStringLiteral("mailto:") + contact::SupportMail);
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("subject"), QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户来信"));
+    q.addQueryItem(QStringLiteral("body"), QStringLiteral("Fuyo，您好！") + QStringLiteral("\r\n").repeated(6));
+    mail.setQuery(q);
+    contacts->addWidget(new QLabel(QStringLiteral("主页:"), MainPan));
+    contacts->addWidget(link(contact::HomePage, contact::HomePage));
+    contacts->addSpacing(16);
+    contacts->addWidget(new QLabel(QStringLiteral("邮箱:"), MainPan));
+    contacts->addWidget(link(contact::SupportMail, mail.toString()));
+    contacts->addSpacing(16);
+    contacts->addWidget(new QLabel(QStringLiteral("即时消息:"), MainPan));
+    contacts->addWidget(link(contact::Messaging.mid(5), contact::Messaging));
+    contacts->addStretch();
+    layout->addLayout(contacts);
+}
+
+void MainForm::buildStatusBar()
+{
+    sStatusBar1 = new QStatusBar(this);
+    sStatusBar1->setObjectName(QStringLiteral("sStatusBar1"));
+    sStatusBar1->setFixedHeight(30);
+    sStatusBar1->setSizeGripEnabled(false);
+    setStatusBar(sStatusBar1);
+    auto *panels = new QWidget(sStatusBar1);
+    auto *row = new QHBoxLayout(panels);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto panel = [&](int width) {
+        auto *f = new QFrame(panels);
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setFixedWidth(width);
+        row->addWidget(f);
+        return f;
+    };
+    auto *p1 = panel(200);
+    GreetingPanel = new QLabel(QStringLiteral("欢迎使用Fuyo系列软件"), p1);
+    GreetingPanel->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(p1))->addWidget(GreetingPanel);
+    p1->layout()->setContentsMargins(2, 0, 2, 0);
+
+    auto *p2 = panel(170);
+    auto *skinRow = new QHBoxLayout(p2);
+    skinRow->setContentsMargins(4, 0, 2, 0);
+    skinRow->setSpacing(1);
+    skinRow->addWidget(new QLabel(QStringLiteral("肤色:"), p2));
+    for (int i = 0; i < 5; ++i) {
+        auto *b = new QToolButton(p2);
+        b->setObjectName(QStringLiteral("sSpeedButton%1").arg(10 + i));
+        b->setText(QStringLiteral("●"));
+        b->setToolTip(QStringLiteral("肤色"));
+        b->setAccessibleName(QStringLiteral("肤色%1").arg(i + 1));
+        b->setAutoRaise(true);
+        b->setFixedSize(22, 22);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            ChangeSkinColor(i);
+            settings().WriteInteger(QStringLiteral("System"), QStringLiteral("SkinColor"), i);
+        });
+        skinRow->addWidget(b);
+        SkinButtons << b;
+    }
+    skinRow->addStretch();
+
+    auto *p3 = panel(130);
+    StudyTimePanel = new QLabel(studyTimeText(0), p3);
+    StudyTimePanel->setObjectName(QStringLiteral("StudyTimePanel"));
+    StudyTimePanel->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(p3))->addWidget(StudyTimePanel);
+    p3->layout()->setContentsMargins(2, 0, 2, 0);
+
+    auto *p4 = panel(80);
+    FirstPage_SpeedButton = new QToolButton(p4);
+    FirstPage_SpeedButton->setObjectName(QStringLiteral("FirstPage_SpeedButton"));
+    FirstPage_SpeedButton->setText(QStringLiteral("首页[12]"));
+    FirstPage_SpeedButton->setAccessibleName(QStringLiteral("首页"));
+    FirstPage_SpeedButton->setAutoRaise(true);
+    (new QHBoxLayout(p4))->addWidget(FirstPage_SpeedButton);
+    p4->layout()->setContentsMargins(0, 0, 0, 0);
+    connect(FirstPage_SpeedButton, &QToolButton::clicked, this, &MainForm::FirstPageClick);
+
+    panel(50);
+    row->addStretch();
+    sStatusBar1->addWidget(panels, 1);
+}
+
+QString MainForm::studyTimeText(qint64 elapsedMs)
+{
+    const qint64 s = elapsedMs / 1000;
+    auto two = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return QStringLiteral("时间［") + two(s / 3600) + QLatin1Char(':') + two((s % 3600) / 60) + QLatin1Char(':')
+           + two((s % 3600) % 60) + QStringLiteral("］");
+}
+
+void MainForm::updateStudyTime() { StudyTimePanel->setText(studyTimeText(tickCount() - Old_Time)); }
+
+QString MainForm::StrFormat(const QString &LeaString)
+{
+    static const QString kept = QStringLiteral(" .,?!-\u2019。，？！、");
+    QString result;
+    result.reserve(LeaString.size());
+    for (const QChar c : LeaString) {
+        const ushort u = c.unicode();
+        if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || kept.contains(c))
+            result += c;
+        else if (u == 0x2018)
+            result += QChar(0x2019);
+        else
+            result += QStringLiteral("※");
+    }
+    return result;
+}
+
+QRect MainForm::framePlacement(const QString &componentName, int w, int h)
+{
+    if (componentName == QLatin1String("VoiceFrame2") || componentName == QLatin1String("VoiceFrame3")) {
+        if (w > 814 && h > 636)
+            return QRect(qRound((w - 804) / 2.0), qRound((h - 626) / 2.0), 804, 626);
+    }
+    return QRect(5, 5, w - 10, h - 10);
+}
+
+QUrl MainForm::feedbackMailUrl(const QDate &date)
+{
+    const QString nl = QStringLiteral("%0D%0A");
+    const QString body = QStringLiteral("Fuyo，您好！") + nl + nl + QStringLiteral("     日    期：")
+                         + date.toString(QStringLiteral("yyyy年MM月dd日")) + nl + QStringLiteral("     软件名称：")
+                         + MainCaption + QStringLiteral(" Build 2017.11.17") + nl + QStringLiteral("     反馈问题：") + nl;
+    const QString subject = QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户反馈信息");
+    return QUrl(QStringLiteral("mailto:") + contact::FeedbackMail + QStringLiteral("?subject=") + subject
+                + QStringLiteral("&body=") + body);
+}
+
+QRect MainForm::workAreaScreenRect() const
+{
+    return QRect(WorkAreaPan->mapToGlobal(QPoint(0, 0)), WorkAreaPan->size());
+}
+
+void MainForm::centreStartPage()
+{
+    MainPan->move(qRound((WorkAreaPan->width() - MainPan->width()) / 2.0),
+                  qRound((WorkAreaPan->height() - MainPan->height()) / 2.0));
+}
+
+void MainForm::placeCurrentFrame()
+{
+    if (g::CurrentFrame)
+        g::CurrentFrame->setGeometry(
+            framePlacement(g::CurrentFrame->componentName(), WorkAreaPan->width(), WorkAreaPan->height()));
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == WorkAreaPan && event->type() == QEvent::Resize) {
+        centreStartPage();
+        placeCurrentFrame();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    TitleLab->setText(StartPageTitle);
+    Timer_JS.start();
+    const int firstPage = settings().ReadInteger(QStringLiteral("System"), QStringLiteral("FirstPageTS"), 1);
+    FirstPageOnlyOne = true;
+    if (firstPage > 2) {
+        FirstPage_BZ = false;
+    } else {
+        FirstPage_BZ = true;
+        settings().WriteInteger(QStringLiteral("System"), QStringLiteral("FirstPageTS"), firstPage + 1);
+    }
+    ChangeSkinColor(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("SkinColor"), 0));
+    const int state = settings().ReadInteger(QStringLiteral("System"), QStringLiteral("MyFormState"), 0);
+    if (state == 0)
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    else if (state == 1)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void MainForm::writeFormState()
+{
+    if (windowState() & Qt::WindowMinimized)
+        return;
+    settings().WriteInteger(QStringLiteral("System"), QStringLiteral("MyFormState"),
+                            (windowState() & Qt::WindowMaximized) ? 1 : 0);
+}
+
+void MainForm::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    CnHintWindow1->hide();
+    writeFormState();
+}
+
+void MainForm::closeEvent(QCloseEvent *event)
+{
+    writeFormState();
+    if (!askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this)) {
+        event->ignore();
+        return;
+    }
+    if (g::RetiredFrame)
+        MyFreeAndNil(g::RetiredFrame);
+    if (g::CurrentFrame)
+        MyFreeAndNil(g::CurrentFrame);
+    Timer_JS.stop();
+    event->accept();
+    openHomePage();
+}
+
+void MainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    if (const QScreen *s = screen()) {
+        const QRect avail = s->geometry();
+        const QSize outer = frameGeometry().size();
+        move(avail.left() + (avail.width() - outer.width()) / 2, avail.top() + (avail.height() - outer.height()) / 2);
+    }
+}
+
+void MainForm::showHomeHint()
+{
+    FirstPageTS_Timer.stop();
+    if (FirstPageOnlyOne && FirstPage_BZ) {
+        const QPoint anchor = FirstPage_SpeedButton->mapToGlobal(
+            QPoint(FirstPage_SpeedButton->width() / 2, FirstPage_SpeedButton->height()));
+        CnHintWindow1->showHint(anchor - QPoint(0, 90), QStringLiteral("提示："),
+                                QStringLiteral("点击这里或按F12键，返回到首页（导航页面）！"), 5000);
+        FirstPageOnlyOne = false;
+    }
+}
+
+void MainForm::FirstPageClick()
+{
+    CnHintWindow1->hide();
+    if (g::CurrentFrame) {
+        MyFreeAndNil(g::CurrentFrame);
+        MainPan->show();
+    }
+    if (auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data()); bar && bar->group() <= 2)
+        bar->releaseButtons();
+}
+
+void MainForm::mainButtonClick(int command)
+{
+    ButtonClickFrame_BZ = command;
+    const int group = command == 5 ? 2 : 1;
+    const QString frameName = group == 1 ? QStringLiteral("BarFrame2") : QStringLiteral("BarFrame3");
+    if (!g::CurrentBarFrame || g::CurrentBarFrame->objectName() != frameName)
+        sFrameLookBar1->openGroup(group);
+    ButtonClickTimer.start();
+}
+
+void MainForm::groupOpened(int group, BarFrame *frame)
+{
+    if (group <= 2)
+        g::BarGroupIndex = group;
+    g::CurrentBarFrame = frame;
+    // Buttons whose tool is not available are shown disabled, with a hint why.
+    for (QToolButton *b : frame->buttons()) {
+        const bool frameButton = group <= 2 && !(group == 1 && b->objectName() == QLatin1String("BarButton3"))
+                                 && !(group == 2 && b->objectName() == QLatin1String("BarButton1"));
+        bool available = true;
+        if (frameButton)
+            available = FrameRegistry::instance().find(group, b->objectName()) != nullptr;
+        else if (group == 1 || group == 2)
+            available = m_dialogs.contains(QStringLiteral("%1/%2").arg(group).arg(b->objectName()));
+        else if (group == 3 && b->objectName() == QLatin1String("BarButton2"))
+            available = false;
+        if (!available) {
+            b->setEnabled(false);
+            b->setToolTip(QStringLiteral("此功能在本版本中尚未提供"));
+        }
+    }
+    ButtonClickTimer.start();
+}
+
+void MainForm::barButtonClicked(int group, const QString &button)
+{
+    if (group <= 2) {
+        if (const FrameInfo *info = FrameRegistry::instance().find(group, button)) {
+            openFrame(*info);
+            return;
+        }
+        const auto dialog = m_dialogs.value(QStringLiteral("%1/%2").arg(group).arg(button));
+        if (dialog)
+            dialog();
+        return;
+    }
+    if (group == 3 && button == QLatin1String("BarButton1")) {
+        showSettingsDialog();
+    } else if (group == 4) {
+        if (button == QLatin1String("BarButton1"))
+            showHelp();
+        else if (button == QLatin1String("BarButton2"))
+            showAboutBox();
+        else if (button == QLatin1String("BarButton3"))
+            openHomePage();
+        else if (button == QLatin1String("BarButton4"))
+            openUrl(feedbackMailUrl(QDate::currentDate()));
+    }
+}
+
+void MainForm::registerDialog(int group, const QString &button, std::function<void()> show)
+{
+    m_dialogs.insert(QStringLiteral("%1/%2").arg(group).arg(button), std::move(show));
+}
+
+void MainForm::centreOnWorkArea(QWidget *dialog) const
+{
+    const QRect area = workAreaScreenRect();
+    dialog->move(area.left() + qRound((area.width() - dialog->width()) / 2.0),
+                 area.top() + qRound((area.height() - dialog->height()) / 2.0));
+}
+
+void MainForm::showHelp()
+{
+    openUrl(QUrl::fromLocalFile(programPath(QStringLiteral("Help/index.html"))));
+}
+
+void MainForm::showAboutBox()
+{
+    if (g::AboutForm)
+        g::AboutForm->exec();
+}
+
+void MainForm::showSettingsDialog()
+{
+    if (m_settingsDialog)
+        m_settingsDialog();
+}
+
+void MainForm::openFrame(const FrameInfo &info)
+{
+    if (g::CurrentFrame) {
+        g::RetiredFrame = g::CurrentFrame;
+        MyFreeAndNil(g::RetiredFrame);
+    }
+    g::CurrentFrame = info.create(this);
+    UpdateFrame();
+}
+
+void MainForm::UpdateFrame()
+{
+    WorkFrame *frame = g::CurrentFrame;
+    if (!frame)
+        return;
+    MainPan->hide();
+    FirstPageTS_Timer.start();
+    frame->hide();
+    frame->setParent(WorkAreaPan);
+    placeCurrentFrame();
+    frame->show();
+    frame->update();
+    const QString name = frame->componentName();
+    if (name == QLatin1String("WordFrame01"))
+        UnFinishedTable = QStringLiteral("UnFinishedWord1");
+    else if (name == QLatin1String("WordFrame02"))
+        UnFinishedTable = QStringLiteral("UnFinishedWord2");
+    frame->InitializationFrame();
+    if (!frame->lessonCatalogue().isEmpty())
+        InitLesson_Menu();
+}
+
+void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj)
+{
+    g::CurrentStudyMode = 0;
+    WorkFrame *frame = Obj;
+    if (!frame) {
+        Obj = nullptr;
+        return;
+    }
+    const QString name = frame->componentName();
+    const QString temp = programPath(QStringLiteral("Temp"));
+    if (name == QLatin1String("VoiceFrame2") || name == QLatin1String("VoiceFrame3")) {
+        sound::stopAndClose(1);
+        AboutForm::Deltree(temp);
+    } else if (name == QLatin1String("WordFrame01") || name == QLatin1String("WordFrame02")
+               || name == QLatin1String("TextFrame01") || name == QLatin1String("VoiceRepeatFrame")) {
+        frame->releaseStep();
+        g::AutoPlaying = false;
+        sound::stopAndClose(2);
+        if (name == QLatin1String("WordFrame01") || name == QLatin1String("VoiceRepeatFrame"))
+            sound::releasePreviousRecording();
+        AboutForm::Deltree(temp);
+    } else {
+        frame->releaseStep();
+    }
+    Obj = nullptr;
+    delete frame;
+}
+
+void MainForm::InitLesson_Menu()
+{
+    PopupMenu_Lesson->clear();
+    delete m_lessonGroup;
+    m_lessonGroup = new QActionGroup(this);
+    m_lessonGroup->setExclusive(true);
+    WorkFrame *frame = g::CurrentFrame;
+    if (frame && !frame->lessonCatalogue().isEmpty())
+        m_lessonCatalogue = frame->lessonCatalogue();
+    if (m_lessonCatalogue.isEmpty())
+        return;
+    Query table(dbname::WordText);
+    table.setSql({QStringLiteral("select *"), QStringLiteral("From ") + m_lessonCatalogue});
+    table.open();
+    int row = 0;
+    for (table.first(); !table.eof(); table.next()) {
+        ++row;
+        const QString lesson = table.fieldText(QStringLiteral("Lesson"));
+        QAction *item = PopupMenu_Lesson->addAction(lesson);
+        item->setStatusTip(QString::number(row));
+        item->setData(2); // group index of the lesson items
+        item->setCheckable(true);
+        item->setChecked(frame && !frame->lessonCatalogue().isEmpty() && lesson == frame->Lesson);
+        m_lessonGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { Select_MenuItemsClick(item); });
+    }
+    table.close();
+    if (m_fullScreenMenuHook)
+        m_fullScreenMenuHook(PopupMenu_Lesson);
+}
+
+void MainForm::Select_MenuItemsClick(QAction *item)
+{
+    if (!item || item->data().toInt() != 2)
+        return;
+    for (QAction *a : PopupMenu_Lesson->actions())
+        a->setChecked(false);
+    item->setChecked(true);
+    if (WorkFrame *frame = g::CurrentFrame) {
+        QString parentCaption;
+        if (auto *menu = qobject_cast<QMenu *>(item->parent()))
+            parentCaption = menu->title();
+        frame->selectLesson(item->text(), parentCaption);
+    }
+    if (sound::playerStatus(2) == 1)
+        sound::stopAndClose(2);
+}
+
+void MainForm::ChangeSkinColor(int SkinColor)
+{
+    const SkinPreset *preset = skinPreset(SkinColor);
+    if (!preset)
+        return;
+    applySkinTint(SkinColor);
+    if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(TitleLab->graphicsEffect()))
+        shadow->setColor(preset->titleShadow);
+    if (g::CurrentFrame)
+        g::CurrentFrame->skinChanged();
+}
+
+} // namespace hoshi

@@ -1,0 +1,127 @@
+#pragma once
+#include <QMainWindow>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QActionGroup;
+class QToolButton;
+class QStatusBar;
+
+namespace hoshi {
+
+class BalloonHint;
+class BarFrame;
+class SideBar;
+class WorkFrame;
+struct FrameInfo;
+
+// The main window: start page or one work-area frame, the side bar on the right and the
+// status bar with greeting, skin colours, study time and the home button.
+class MainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    // Sound clip playback by sound code on player 2.
+    void PlaySound(const QString &SoundCode, double Tempo, bool Mute);
+
+    // Frame switching.
+    void UpdateFrame();
+    void MyFreeAndNil(QPointer<WorkFrame> &Obj);
+    void InitLesson_Menu();
+    void Select_MenuItemsClick(QAction *item);
+    void ChangeSkinColor(int SkinColor);
+    // Releases the current frame and opens a new frame of the class registered for it.
+    void openFrame(const FrameInfo &info);
+
+    static QString StrFormat(const QString &LeaString);
+    // "时间［hh:mm:ss］" for the elapsed milliseconds.
+    static QString studyTimeText(qint64 elapsedMs);
+    // Where a frame goes in a work area of w × h.
+    static QRect framePlacement(const QString &componentName, int w, int h);
+    // The feedback mail (mailto) for the given date.
+    static QUrl feedbackMailUrl(const QDate &date);
+
+    QRect workAreaScreenRect() const;
+    // Moves a dialog to the centre of the work area.
+    void centreOnWorkArea(QWidget *dialog) const;
+    // Commands of the side bar that open a window instead of a frame (group, button).
+    void registerDialog(int group, const QString &button, std::function<void()> show);
+    // Called with the lesson menu each time it is rebuilt (the full-screen window's menu).
+    void setLessonMenuHook(std::function<void(QMenu *)> hook) { m_fullScreenMenuHook = std::move(hook); }
+    void setSettingsDialog(std::function<void()> show) { m_settingsDialog = std::move(show); }
+
+    // The unfinished-word store table of the word frame being opened.
+    QString UnFinishedTable;
+    QWidget *workArea() const { return WorkAreaPan; }
+    SideBar *sideBar() const { return sFrameLookBar1; }
+    QMenu *lessonMenu() const { return PopupMenu_Lesson; }
+
+    // The clock the study time counts from (tests replace it).
+    static void setTickSource(std::function<qint64()> source);
+    static qint64 tickCount();
+
+    // Controls (objectNames as given).
+    SideBar *sFrameLookBar1 = nullptr;
+    QWidget *WorkAreaPan = nullptr;
+    QWidget *MainPan = nullptr;
+    QLabel *TitleLab = nullptr;
+    QStatusBar *sStatusBar1 = nullptr;
+    QLabel *GreetingPanel = nullptr;
+    QLabel *StudyTimePanel = nullptr;
+    QToolButton *FirstPage_SpeedButton = nullptr;
+    QList<QToolButton *> SkinButtons; // sSpeedButton10..14
+    QList<QToolButton *> MainButtons; // Main_SpeedButton_01..05
+    BalloonHint *CnHintWindow1 = nullptr;
+    QMenu *PopupMenu_Lesson = nullptr;
+    QTimer Timer_JS;
+    QTimer FirstPageTS_Timer;
+    QTimer Timer1;
+    QTimer ButtonClickTimer;
+
+    // Fields.
+    bool FirstPage_BZ = false;
+    bool FirstPageOnlyOne = true;
+    qint64 Old_Time = 0;
+    int ButtonClickFrame_BZ = 0;
+
+public slots:
+    void FirstPageClick();
+    void mainButtonClick(int command);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildStartPage();
+    void buildStatusBar();
+    void barButtonClicked(int group, const QString &button);
+    void groupOpened(int group, BarFrame *frame);
+    void placeCurrentFrame();
+    void centreStartPage();
+    void writeFormState();
+    void showAboutBox();
+    void showHelp();
+    void showSettingsDialog();
+    void updateStudyTime();
+    void showHomeHint();
+    QHash<QString, std::function<void()>> m_dialogs;
+    std::function<void()> m_settingsDialog;
+    std::function<void(QMenu *)> m_fullScreenMenuHook;
+    QActionGroup *m_lessonGroup = nullptr;
+    QString m_lessonCatalogue;
+    QString m_lastClipDatabase;
+};
+
+} // namespace hoshi

@@ -1,0 +1,36 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace hoshi {
+
+// Every message box of the program goes through here, so that tests can answer them
+// and read their texts.
+struct MessageRequest
+{
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
+
+QMessageBox::StandardButton showMessage(const QString &caption, const QString &text, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QWidget *parent = nullptr);
+
+// The usual learner notices: caption "提示".
+void showInfo(const QString &text, QWidget *parent = nullptr);
+bool askYesNo(const QString &text, QWidget *parent = nullptr);
+
+// The standard error box for errors that end a handler.
+void showError(const QString &text, QWidget *parent = nullptr);
+
+// Replaces the dialogs (tests); an empty handler restores them. Returns the previous one.
+MessageHandler setMessageHandler(MessageHandler handler);
+
+} // namespace hoshi

@@ -1,0 +1,258 @@
+#include "app/SettingsFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace hoshi {
+
+namespace {
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Section name of a "[name]" line, or a null string for any other line.
+QString sectionOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return {};
+}
+
+bool keyLine(const QString &line, QString *key, QString *value)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
+        return false;
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    if (value) {
+        QString v = line.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                              || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+            v = v.mid(1, v.size() - 2);
+        *value = v;
+    }
+    return true;
+}
+
+// Index of the key's line inside the section, -1 when absent; *sectionEnd receives the
+// index after the section's last key line (or -1 when the section is absent).
+int findKey(const QStringList &lines, const QString &section, const QString &key, int *sectionEnd,
+            QString *value)
+{
+    bool inSection = false;
+    int found = -1;
+    if (sectionEnd)
+        *sectionEnd = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString s = sectionOf(lines[i]);
+        if (!s.isNull()) {
+            inSection = s.compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection && sectionEnd)
+                *sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        QString k, v;
+        if (keyLine(lines[i], &k, &v)) {
+            if (sectionEnd)
+                *sectionEnd = i + 1;
+            if (found < 0 && k.compare(key, Qt::CaseInsensitive) == 0) {
+                found = i;
+                if (value)
+                    *value = v;
+            }
+        }
+    }
+    return found;
+}
+
+bool parseInteger(const QString &text, int *out)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qlonglong v = 0;
+    if (t.startsWith(QLatin1Char('$')))
+        v = t.mid(1).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    *out = int(v);
+    return true;
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+
+QString SettingsFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    QString value;
+    if (findKey(readLines(m_path), section, key, nullptr, &value) < 0)
+        return def;
+    return value;
+}
+
+int SettingsFile::ReadInteger(const QString &section, const QString &key, int def) const
+{
+    int v = def;
+    QString text;
+    if (findKey(readLines(m_path), section, key, nullptr, &text) < 0 || !parseInteger(text, &v))
+        return def;
+    return v;
+}
+
+bool SettingsFile::ReadBool(const QString &section, const QString &key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool SettingsFile::ValueExists(const QString &section, const QString &key) const
+{
+    return findKey(readLines(m_path), section, key, nullptr, nullptr) >= 0;
+}
+
+bool SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    QStringList lines = readLines(m_path);
+    int sectionEnd = -1;
+    const int at = findKey(lines, section, key, &sectionEnd, nullptr);
+    const QString line = key + QLatin1Char('=') + value;
+    if (at >= 0) {
+        lines[at] = line;
+    } else if (sectionEnd >= 0) {
+        lines.insert(sectionEnd, line);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(lines.join(QLatin1String("\r\n")).toUtf8() + "\r\n");
+    return file.commit();
+}
+
+bool SettingsFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool SettingsFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+const std::vector<SettingSpec> &settingsTable()
+{
+    static const std::vector<SettingSpec> table = {
+        {"System", "FirstRun", "", "1"},
+        {"System", "SkinColor", "0", "0"},
+        {"System", "FirstPageTS", "1", "0"},
+        {"System", "Sound_TS", "1", "1"},
+        {"System", "Hint_TS", "0", "0"},
+        {"System", "Tempo", "0", "0"},
+        {"System", "MyFormState", "0", nullptr},
+        {"System", "Mute", "0", nullptr},
+        {"WSYExercise", "LXMode", "0", "0"},
+        {"WSYExercise", "JMMode", "0", "0"},
+        {"WSYExercise", "LX_ContentIndex", "0", "0"},
+        {"WSYExercise", "LX_Random", "1", "0"},
+        {"WSYExercise", "LX_SoundPrompt", "1", "1"},
+        {"WSYExercise", "LX_JiaMingPrompt", "1", "1"},
+        {"WSYExercise", "LX_RomanPrompt", "1", "1"},
+        {"WSYExercise", "LX_RightPrompt", "1", "1"},
+        {"WSYExercise", "pX_ContentIndex", "0", "0"},
+        {"WSYExercise", "pX_Random", "1", "0"},
+        {"WSYExercise", "pX_SoundPrompt", "1", "0"},
+        {"WSYExercise", "pX_JiaMingPrompt", "1", "0"},
+        {"WSYExercise", "pX_RomanPrompt", "1", "0"},
+        {"WSYExercise", "pX_RightPrompt", "1", "0"},
+        {"WordCJ", "SpeakTimes", "1", "1"},
+        {"WordCJ", "JGTime", "1", "1"},
+        {"WordCJ", "RandomOrder", "0", "0"},
+        {"WordCJ", "Mute", "0", "0"},
+        {"WordCJ", "Lesson", "Hoshi第1课", "Hoshi第1课"},
+        {"WordCJ", "FinishProgress", "0", "0"},
+        {"WordCJ", "UnfinishedWZ", "1", "1"},
+        {"WordCJ", "RecordWZ", "0", nullptr},
+        {"WordCJ", "ResidualRecordCount", "0", nullptr},
+        {"WordCJ", "Learn_1", "0", "0"},
+        {"WordCJ", "Learn_2", "0", "0"},
+        {"WordCJ", "Learn_3", "0", "0"},
+        {"WordCJ", "Learn_4", "0", "0"},
+        {"WordCJ", "GD_YX_WX_Disp", "1", "1"},
+        {"WordCJ", "ZC_Learn_Mode", "1", "1"},
+        {"WordCJ", "PX_Learn_Mode", "1", "1"},
+        {"WordFX", "SpeakTimes", "1", "1"},
+        {"WordFX", "JGTime", "1", "1"},
+        {"WordFX", "RandomOrder", "0", "0"},
+        {"WordFX", "Mute", "0", "0"},
+        {"WordFX", "Lesson", "Hoshi第1课", "Hoshi第1课"},
+        {"WordFX", "FinishProgress", "0", "0"},
+        {"WordFX", "UnfinishedWZ", "1", "1"},
+        {"WordFX", "ResidualRecordCount", "0", nullptr},
+        {"WordFX", "Learn_1", "0", "0"},
+        {"WordFX", "Learn_2", "0", "0"},
+        {"WordFX", "Learn_3", "0", "0"},
+        {"WordFX", "TXie_Learn_Mode", "1", "0"},
+        {"Text", "SpeakTimes", "1", "1"},
+        {"Text", "JGTime", "1", "1"},
+        {"Text", "Loop", "0", "0"},
+        {"Text", "Mute", "0", "0"},
+        {"Text", "Lesson", "Hoshi第2课", "Hoshi第2课"},
+        {"WordMini", "SpeakTimes", "1", "1"},
+        {"WordMini", "JGTime", "1", "2"},
+        {"WordMini", "RandomOrder", "0", "0"},
+        {"WordMini", "Mute", "0", "0"},
+        {"WordMini", "Lesson", "Hoshi第1课", "Hoshi第1课"},
+        {"MP3Out", "OutPath", "C:\\Hoshi第一册MP3", "C:\\Hoshi第一册MP3"},
+        {"MP3Out", "SpeakTimes", "1", "1"},
+        {"MP3Out", "JGTime", "1", "2"},
+        {"VoiceRepeat", "RandomOrder", "0", "0"},
+        {"VoiceRepeat", "LearnContent", "0", "0"},
+        {"VoiceRepeat", "Lesson", "Hoshi第1课", "Hoshi第1课"},
+        {"VoiceRepeat", "D_Lesson", "", nullptr},
+        {"VoiceRepeat", "K_Lesson", "", nullptr},
+        {"Game01", "Lesson", "Hoshi第1课", nullptr},
+        {"Game01", "SpeakForeignlanguage", "1", nullptr},
+        {"Game01", "ICOTS", "1", nullptr},
+        {"Game01", "SoundTS", "1", nullptr},
+        {"Game01", "RandomOrder", "1", nullptr},
+        {"Game01", "GameTime", "60", nullptr},
+        {"Game01", "UnitName", "", nullptr},
+    };
+    return table;
+}
+
+void restoreDefaults(SettingsFile &settings)
+{
+    for (const SettingSpec &s : settingsTable()) {
+        if (s.restoreValue)
+            settings.WriteString(QString::fromUtf8(s.section), QString::fromUtf8(s.key),
+                                 QString::fromUtf8(s.restoreValue));
+    }
+}
+
+} // namespace hoshi

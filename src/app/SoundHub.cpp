@@ -1,0 +1,30 @@
+#include "app/SoundHub.h"
+
+#include "app/AboutForm.h"
+#include "app/Globals.h"
+#include "content/audio/SoundPlay.h"
+
+namespace hoshi::sound {
+
+void stopAndClose(int player)
+{
+    if (g::AboutForm && g::AboutForm->soundPlay()) {
+        g::AboutForm->soundPlay()->StopSound(player);
+        g::AboutForm->soundPlay()->CloseSound(player);
+    }
+}
+
+int playerStatus(int player)
+{
+    if (g::AboutForm && g::AboutForm->soundPlay())
+        return g::AboutForm->soundPlay()->GetPlayerStatus(player);
+    return 0;
+}
+
+void releasePreviousRecording()
+{
+    if (g::AboutForm)
+        g::AboutForm->releaseRecording();
+}
+
+} // namespace hoshi::sound
