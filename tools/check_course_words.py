@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Check the course's word lists (course/words/NN.tsv) and lesson texts (course/texts/NN.tsv).
+
+Usage: check_course_words.py [course folder]   (default: the course/ folder beside tools/)
+
+Prints every problem as file:line: message and exits with 1 if there was any.
+"""
+import pathlib
+import re
+import sys
+
+LESSONS = range(1, 21)
+SINGLE_GROUP_LESSONS = {1, 5}
+WORD_HEADER = ['code', 'group', 'hanzi', 'kana', 'roma', 'pos', 'meaning']
+TEXT_HEADER = ['code', 'part', 'sentence', 'reading', 'translation']
+GROUP_DIGITS = {'': '00', '单词1': '01', '单词2': '02'}
+PART_DIGITS = {'前文': '01', '会话': '02', '读解文': '03'}
+POS = {'名', '代', '动1', '动2', '动3', '形1', '形2', '副', '叹', '数', '连体', '疑', '接', '助',
+       '专', '接尾', '接头', '量'}
+MIN_WORDS = 24
+MIN_GROUP_WORDS = 12
+MIN_SENTENCES = 4
+MAX_MEANING = 30
+REQUIRED_CODE = 'KZ1K0201003'
+
+WORD_CODE = re.compile(r'KZ1D(\d\d)(\d\d)(\d{3})')
+TEXT_CODE = re.compile(r'KZ1K(\d\d)(\d\d)(\d{3})')
+ROMA = re.compile(r"[a-z']+( [a-z']+)*")
+# Kanji, including the iteration mark and the kanji zero.
+KANJI = re.compile(r'[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff々〇]')
+KANA_CHAR = r'\u3041-\u3096\u30a1-\u30faー'
+WORD_KANA = re.compile('[' + KANA_CHAR + ']+')
+# Readings go to speech synthesis: kana and the punctuation that shapes the sentence only.
+READING = re.compile('[' + KANA_CHAR + '、。？！「」・]+')
+SPOKEN = {'は': '[はわ]', 'へ': '[へえ]'}
+SPEAKER = re.compile(r'([^：\s]{1,6})：')
+
+
+def kanji_or_digit(c):
+    return bool(KANJI.match(c)) or c.isdigit() or ('a' <= c.lower() <= 'z')
+
+
+def to_hiragana(s):
+    return ''.join(chr(ord(c) - 0x60) if '\u30a1' <= c <= '\u30f6' else c for c in s)
+
+
+def reading_pattern(written):
+    """A regular expression that the kana reading of `written` must match in full.
+
+    Kana and punctuation stand for themselves; each run of kanji or digits stands for one or
+    more kana. Katakana and hiragana count as the same. The particles は and へ may be written as
+    they are spoken (わ, え), since the reading is what speech synthesis pronounces.
+    """
+    out, in_run = [], False
+    for c in to_hiragana(written):
+        if kanji_or_digit(c):
+            if not in_run:
+                out.append('[\u3041-\u3096ー]+')
+                in_run = True
+            continue
+        in_run = False
+        out.append(SPOKEN.get(c, re.escape(c)))
+    return re.compile(''.join(out))
+
+
+def reading_matches(written, kana):
+    return reading_pattern(written).fullmatch(to_hiragana(kana)) is not None
+
+
+class Checker:
+    def __init__(self, root):
+        self.root = root
+        self.problems = []
+        self.codes = {}
+        self.words_seen = {}
+
+    def problem(self, where, message):
+        self.problems.append('%s: %s' % (where, message))
+
+    def encodes(self, where, column, text, codec):
+        try:
+            text.encode(codec)
+        except UnicodeEncodeError as e:
+            self.problem(where, '%s: %r cannot be stored in %s' % (column, text[e.start:e.end], codec))
+
+    def read_table(self, path, header):
+        """Yields (where, cells) for each record; reports header and column count faults."""
+        rel = path.relative_to(self.root.parent) if self.root.parent in path.parents else path
+        try:
+            lines = path.read_text(encoding='utf-8').split('\n')
+        except FileNotFoundError:
+            self.problem(rel, 'missing file')
+            return
+        except UnicodeDecodeError as e:
+            self.problem(rel, 'not UTF-8 (%s)' % e)
+            return
+        seen_header = False
+        for number, line in enumerate(lines, 1):
+            where = '%s:%d' % (rel, number)
+            line = line.rstrip('\r')
+            if not line or line.startswith('#'):
+                continue
+            cells = line.split('\t')
+            if not seen_header:
+                seen_header = True
+                if cells != header:
+                    self.problem(where, 'header must be %s' % '\\t'.join(header))
+                    return
+                continue
+            if len(cells) != len(header):
+                self.problem(where, '%d columns instead of %d' % (len(cells), len(header)))
+                continue
+            if any(c != c.strip() for c in cells):
+                self.problem(where, 'blank at the start or end of a cell')
+            yield where, dict(zip(header, cells))
+        if not seen_header:
+            self.problem(rel, 'empty file')
+
+    def check_code(self, where, code, pattern, lesson, section_digits, running):
+        m = pattern.fullmatch(code)
+        if not m:
+            self.problem(where, 'malformed code %r' % code)
+            return
+        if int(m.group(1)) != lesson:
+            self.problem(where, 'code %s does not belong to lesson %d' % (code, lesson))
+        if m.group(2) != section_digits:
+            self.problem(where, 'code %s: group/part digits should be %s' % (code, section_digits))
+        if int(m.group(3)) != running:
+            self.problem(where, 'code %s: running number should be %03d' % (code, running))
+        if code in self.codes:
+            self.problem(where, 'code %s also used at %s' % (code, self.codes[code]))
+        else:
+            self.codes[code] = where
+
+    def check_words(self, lesson):
+        path = self.root / 'words' / ('%02d.tsv' % lesson)
+        if not path.is_file():
+            self.problem(path, 'missing file')
+            return
+        groups = {}
+        in_lesson = set()
+        for where, w in self.read_table(path, WORD_HEADER):
+            group = w['group']
+            allowed = {''} if lesson in SINGLE_GROUP_LESSONS else {'单词1', '单词2'}
+            if group not in allowed:
+                self.problem(where, 'group %r not allowed in lesson %d' % (group, lesson))
+                continue
+            groups[group] = groups.get(group, 0) + 1
+            self.check_code(where, w['code'], WORD_CODE, lesson, GROUP_DIGITS[group], groups[group])
+            for column in ('kana', 'roma', 'meaning'):
+                if not w[column]:
+                    self.problem(where, 'empty %s' % column)
+            kana, hanzi = w['kana'], w['hanzi']
+            if kana and not WORD_KANA.fullmatch(kana):
+                self.problem(where, 'kana %r holds more than kana' % kana)
+            if hanzi:
+                if not KANJI.search(hanzi):
+                    self.problem(where, 'hanzi %r has no kanji (leave it empty for kana-only words)' % hanzi)
+                elif kana and not reading_matches(hanzi, kana):
+                    self.problem(where, 'kana %r does not fit %r' % (kana, hanzi))
+            if w['roma'] and not ROMA.fullmatch(w['roma']):
+                self.problem(where, 'romanisation %r: lower-case letters, words separated by one blank' % w['roma'])
+            if w['pos'] and w['pos'] not in POS:
+                self.problem(where, 'unknown part of speech %r' % w['pos'])
+            if len(w['meaning']) > MAX_MEANING:
+                self.problem(where, 'meaning longer than %d characters' % MAX_MEANING)
+            for column in ('hanzi', 'kana'):
+                self.encodes(where, column, w[column], 'cp932')
+            self.encodes(where, 'meaning', w['meaning'], 'gbk')
+            key = (hanzi, kana)
+            if key in in_lesson:
+                self.problem(where, 'word %s repeated in the lesson' % (hanzi or kana))
+            elif key in self.words_seen:
+                self.problem(where, 'word %s already in %s' % (hanzi or kana, self.words_seen[key]))
+            in_lesson.add(key)
+            self.words_seen.setdefault(key, where)
+        total = sum(groups.values())
+        if groups and total < MIN_WORDS:
+            self.problem(path.name, 'lesson %d has %d words, at least %d needed' % (lesson, total, MIN_WORDS))
+        if lesson not in SINGLE_GROUP_LESSONS:
+            for group in ('单词1', '单词2'):
+                if groups.get(group, 0) < MIN_GROUP_WORDS:
+                    self.problem(path.name, 'lesson %d group %s has %d words, at least %d needed'
+                                 % (lesson, group, groups.get(group, 0), MIN_GROUP_WORDS))
+
+    def check_texts(self, lesson):
+        path = self.root / 'texts' / ('%02d.tsv' % lesson)
+        if not path.is_file():
+            self.problem(path, 'missing file')
+            return
+        expected = ['前文', '会话'] + (['读解文'] if lesson >= 6 else [])
+        parts = {}
+        for where, t in self.read_table(path, TEXT_HEADER):
+            part = t['part']
+            if part not in expected:
+                self.problem(where, 'part %r not allowed in lesson %d' % (part, lesson))
+                continue
+            parts[part] = parts.get(part, 0) + 1
+            self.check_code(where, t['code'], TEXT_CODE, lesson, PART_DIGITS[part], parts[part])
+            for column in ('sentence', 'reading', 'translation'):
+                if not t[column]:
+                    self.problem(where, 'empty %s' % column)
+            sentence, reading = t['sentence'], t['reading']
+            speaker = SPEAKER.match(sentence)
+            if part == '会话':
+                if not speaker:
+                    self.problem(where, 'dialogue line must start with the speaker and "："')
+                else:
+                    sentence = sentence[speaker.end():]
+                    if reading.startswith(speaker.group(0)):
+                        self.problem(where, 'reading must not name the speaker')
+            elif speaker:
+                self.problem(where, 'only dialogue lines name a speaker')
+            if reading:
+                if KANJI.search(reading):
+                    self.problem(where, 'reading holds kanji')
+                elif not READING.fullmatch(reading):
+                    bad = sorted(set(re.sub('[' + KANA_CHAR + '、。？！「」・]', '', reading)))
+                    self.problem(where, 'reading holds %r (kana and 、。？！「」・ only)' % ''.join(bad))
+                elif sentence and not reading_matches(sentence, reading):
+                    self.problem(where, 'reading does not fit the sentence')
+            self.encodes(where, 'sentence', t['sentence'], 'cp932')
+            self.encodes(where, 'reading', reading, 'cp932')
+            self.encodes(where, 'translation', t['translation'], 'gbk')
+        for part in expected:
+            if parts.get(part, 0) < MIN_SENTENCES:
+                self.problem(path.name, 'lesson %d part %s has %d sentences, at least %d needed'
+                             % (lesson, part, parts.get(part, 0), MIN_SENTENCES))
+
+    def run(self):
+        for lesson in LESSONS:
+            self.check_words(lesson)
+        for lesson in LESSONS:
+            if lesson >= 2:
+                self.check_texts(lesson)
+        if REQUIRED_CODE not in self.codes:
+            self.problem('texts', 'sentence %s is missing' % REQUIRED_CODE)
+        return self.problems
+
+
+def main(argv):
+    root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / 'course'
+    problems = Checker(root).run()
+    for p in problems:
+        print(p)
+    if problems:
+        print('%d problem(s)' % len(problems), file=sys.stderr)
+        return 1
+    print('course words and texts: no problems')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
