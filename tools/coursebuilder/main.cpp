@@ -1,1 +1,64 @@
-int main() { return 0; }
+// hoshi-coursebuilder --source <course dir> --out <program dir> --voice tone|speech [--jobs N]
+
+#include "CourseBuilder.h"
+#include "Tsv.h"
+
+#include "content/Sql.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("hoshi-coursebuilder"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Builds the course data files of a program folder."));
+    parser.addHelpOption();
+    const QCommandLineOption source(QStringLiteral("source"), QStringLiteral("Course source folder."),
+                                    QStringLiteral("dir"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Program folder to write."),
+                                 QStringLiteral("dir"));
+    const QCommandLineOption voice(QStringLiteral("voice"), QStringLiteral("Recordings: tone or speech."),
+                                   QStringLiteral("kind"), QStringLiteral("speech"));
+    const QCommandLineOption jobs(QStringLiteral("jobs"), QStringLiteral("Parallel recording jobs."),
+                                  QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({source, out, voice, jobs});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    if (!parser.isSet(source) || !parser.isSet(out)) {
+        err << "usage: hoshi-coursebuilder --source <course dir> --out <program dir> --voice tone|speech\n";
+        return 2;
+    }
+    hoshi::course::BuildOptions options;
+    options.source = parser.value(source);
+    options.out = parser.value(out);
+    const QString v = parser.value(voice);
+    if (v == QLatin1String("tone"))
+        options.voice = hoshi::course::Voice::Tone;
+    else if (v == QLatin1String("speech"))
+        options.voice = hoshi::course::Voice::Speech;
+    else {
+        err << "unknown --voice '" << v << "' (tone or speech)\n";
+        return 2;
+    }
+    options.jobs = parser.value(jobs).toInt();
+
+    try {
+        const hoshi::course::BuildSummary summary = hoshi::course::buildCourse(options);
+        QTextStream(stdout) << summary.text() << "\n";
+        return 0;
+    } catch (const hoshi::course::SourceError &e) {
+        err << e.text() << "\n";
+    } catch (const hoshi::DbError &e) {
+        err << "error: " << e.message() << "\n";
+    } catch (const std::exception &e) {
+        err << "error: " << QString::fromUtf8(e.what()) << "\n";
+    }
+    return 1;
+}
