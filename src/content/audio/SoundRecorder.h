@@ -1,0 +1,77 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace hoshi
+{
+
+class SoundPlay;
+
+// Records from an input device into memory (mono, 44100 Hz), reports the running duration,
+// plays the last recording back and can show a live spectrum of the input.
+class SoundRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    // Values of status().
+    enum Status { Idle = 0, Recording = 1, PlayingRecording = 5 };
+
+    // The last recording is played through player 1 of `player`; without one the recorder
+    // keeps a one-player SoundPlay of its own.
+    explicit SoundRecorder(SoundPlay *player = nullptr, QObject *parent = nullptr);
+    ~SoundRecorder() override;
+
+    // Input devices, in the order of the system's list (read again by refreshDevices()).
+    void refreshDevices();
+    int GetInputDevicesCount() const;
+    QString GetInputDeviceDesc(int device) const;
+    // Every device offers its default channel ("默认").
+    int GetInputDeviceChannelsCount(int device) const;
+    QString GetInputDeviceChannelDesc(int device, int channel) const;
+    int GetInputDeviceChannelDefault(int device) const;
+    int SetInputDeviceChannelDefault(int device, int channel); // 0 = success
+    int GetInputDeviceChannelVolume(int device, int channel) const;
+    int SetInputDeviceChannelVolume(int device, int channel, int volume0to100); // 0 = success
+    // Selects the device that recordings use; 0 = success, non-zero when it cannot be used.
+    int RecorderChangeInputDevice(int device);
+    int currentDevice() const;
+
+    // Starts recording into memory; 0 = started. Drops the previous recording.
+    int StartFromDirectSoundDevice(int device, int channel, const QString &fileName = QString());
+    // Ends a recording; recordingFinalizationDone(0) follows from the event loop.
+    void RecorderStop();
+    void Stop() { RecorderStop(); }
+    void CdRippingStop() { RecorderStop(); }
+    // Stops playback of the recording.
+    void RecordedSoundStop();
+    int status() const;
+
+    void RecordedSoundPlay();
+    // Forgets the last recording (also stops its playback).
+    void RecordedSoundFreeMemory();
+    // Drops the previous recording's buffer before a new one or when it is no longer needed.
+    void releasePreviousRecording() { RecordedSoundFreeMemory(); }
+    // The last recording: mono floats at 44100 Hz.
+    const std::vector<float> &recordedSamples() const;
+    qint64 recordedDurationMs() const;
+
+    // A live level/spectrum view filling `panel` (replaces an earlier one); it draws while
+    // recording and is flat otherwise.
+    void attachSpectrum(QWidget *panel, QColor background, QColor bars, QColor peaks);
+    void detachSpectrum();
+
+signals:
+    void recordingDuration(int ms);
+    void recordingFinalizationDone(int result);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace hoshi
