@@ -49,26 +49,26 @@ tone k2.wav 0.07 pluck C6
 tone k3.wav 0.22 pluck E6
 join OK.wav k1.wav k2.wav k3.wav
 
-# WRONG.wav: game, wrong pair - one short low sawtooth buzz
+# Fail.wav: game, a wrong pair was clicked - one short low sawtooth buzz
 tone w1.wav 0.32 sawtooth 110 vol 0.6
-join WRONG.wav w1.wav
+join Fail.wav w1.wav
 
-# Fail.wav: game lost / time up - three falling notes, the last one long
+# WRONG.wav: game, time is up and the round is lost - three falling notes, the last one long
 tone f1.wav 0.22 triangle 392
 tone f2.wav 0.22 triangle 349
 tone f3.wav 0.55 triangle 262
-join Fail.wav f1.wav f2.wav f3.wav
+join WRONG.wav f1.wav f2.wav f3.wav
 
-# Win.wav: round won - rising C major arpeggio ending on a chord
+# pass.wav: game, a round is complete - rising C major arpeggio ending on a chord
 tone a1.wav 0.11 pluck C5
 tone a2.wav 0.11 pluck E5
 tone a3.wav 0.11 pluck G5
 chord a4.wav 0.55 523.25 659.25 783.99 1046.5
-join Win.wav a1.wav a2.wav a3.wav a4.wav
+join pass.wav a1.wav a2.wav a3.wav a4.wav
 
-# pass.wav: level passed - a small fanfare, two chords (G then C)
+# Win.wav: game, every word of the lesson is matched - a small fanfare, two chords (G then C)
 chord p1.wav 0.18 392 493.88 587.33
 sox -n $fmt "$tmp/pgap.wav" trim 0 0.05
 chord p2.wav 0.18 392 493.88 587.33
 chord p3.wav 0.70 523.25 659.25 783.99 1046.5
-join pass.wav p1.wav pgap.wav p2.wav p3.wav
+join Win.wav p1.wav pgap.wav p2.wav p3.wav
