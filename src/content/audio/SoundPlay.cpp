@@ -43,13 +43,14 @@ struct Player {
     // Streaming state of the current play.
     qint64 srcPos = 0; // frames of the clip consumed
     bool srcFlushed = false;
+    bool stretchOn = false; // this play runs through the time stretcher
     std::unique_ptr<soundtouch::SoundTouch> stretch;
     qint64 framesWritten = 0;
 
     std::unique_ptr<QAudioSink> sink;
     QIODevice *io = nullptr;
 
-    bool stretching() const { return tempo != 0.0; }
+    bool stretching() const { return stretchOn; }
     bool allProduced() const
     {
         if (!stretching())
@@ -193,7 +194,9 @@ struct SoundPlay::Private {
         if (p.silent)
             return elapsed >= p.expectedMs;
         feed(p);
-        if (p.allProduced()) {
+        // The device's played position can run ahead of the real time on a fresh stream;
+        // a sound never ends before its own length.
+        if (p.allProduced() && elapsed >= p.expectedMs) {
             const qint64 lengthUs = p.framesWritten * 1000000 / outRate();
             if (p.sink->processedUSecs() >= lengthUs - 1000)
                 return true;
@@ -306,7 +309,8 @@ void SoundPlay::PlaySound(int player)
     p->srcPos = 0;
     p->srcFlushed = false;
     p->framesWritten = 0;
-    if (p->stretching()) {
+    p->stretchOn = p->tempo != 0.0;
+    if (p->stretchOn) {
         if (!p->stretch)
             p->stretch = std::make_unique<soundtouch::SoundTouch>();
         p->stretch->clear();
@@ -372,14 +376,13 @@ void SoundPlay::SetTempoPerc(int player, double percent)
     if (!p)
         return;
     percent = std::clamp(percent, -50.0, 50.0);
-    if (p->playing && p->stretching() && percent != 0.0) {
-        // Change the running stretch; the silent clock follows approximately.
-        p->tempo = percent;
+    p->tempo = percent;
+    if (p->playing && p->stretching()) {
+        // Change the running stretch; the clock follows approximately.
         p->stretch->setTempoChange(percent);
         d->computeExpected(*p);
-        return;
     }
-    p->tempo = percent; // takes effect with the next PlaySound
+    // Otherwise it takes effect with the next PlaySound.
 }
 
 void SoundPlay::PlayListSetLoop(int player, bool loop)

@@ -27,6 +27,8 @@ public:
     void InitDJSystem(int players);
     int playerCount() const;
 
+    // Loading stops the player and decodes the whole sound at once (so that PlaySound starts
+    // without delay); the bytes are not kept, the caller may drop them right away.
     bool LoadSound(int player, const QString &path);
     bool LoadSoundFromMemory(int player, const QByteArray &bytes);
     // Loads decoded samples, e.g. a recording (mono at 44100 Hz for loadRecording).

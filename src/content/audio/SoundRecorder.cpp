@@ -133,6 +133,10 @@ SoundRecorder::SoundRecorder(SoundPlay *player, QObject *parent)
         d->ownPlayer = std::make_unique<SoundPlay>(1);
         d->player = d->ownPlayer.get();
     }
+    connect(d->player, &SoundPlay::soundDone, this, [this](int n) {
+        if (n == RecordPlayer)
+            d->playingRecording = false;
+    });
     d->durationTimer.setInterval(DurationIntervalMs);
     connect(&d->durationTimer, &QTimer::timeout, this, [this] {
         d->readInput();
