@@ -1,0 +1,255 @@
+#include "words/drill/WordList.h"
+
+#include "content/ContentDatabases.h"
+#include "content/ConvertCode.h"
+#include "words/drill/DrillModes.h"
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+namespace hoshi::words {
+
+namespace {
+
+const QString OneGroupLesson1 = QStringLiteral("Hoshi第1课");
+const QString OneGroupLesson5 = QStringLiteral("Hoshi第5课");
+
+bool isOneGroupLesson(const QString &lesson)
+{
+    return lesson == OneGroupLesson1 || lesson == OneGroupLesson5;
+}
+
+// The nine data fields of a working-table row (everything but ID).
+const QStringList &dataFields()
+{
+    static const QStringList fields{
+        QStringLiteral("JapaneseFull"), QStringLiteral("HanZi"), QStringLiteral("JiaMing"),
+        QStringLiteral("Roma"),         QStringLiteral("CiXing"), QStringLiteral("CiYi"),
+        QStringLiteral("Lesson"),       QStringLiteral("SoundCode"), QStringLiteral("GD_Flag")};
+    return fields;
+}
+
+QVariant nullable(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : v;
+}
+
+QVariant currentValue(const TableCursor &c, const QString &field)
+{
+    if (!c.isOpen() || c.isEmpty())
+        return {};
+    return c.value(field);
+}
+
+} // namespace
+
+QStringList lessonPartItems(const QString &lessonStr)
+{
+    if (isOneGroupLesson(lessonStr))
+        return {QStringLiteral("单词1"), QStringLiteral("全部内容")};
+    return {QStringLiteral("单词1"), QStringLiteral("单词2"), QStringLiteral("全部内容")};
+}
+
+RandomSource clockSeededRandom()
+{
+    const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    auto engine = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
+    return [engine](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(*engine); };
+}
+
+QStringList drawOrder(int n, bool randomOrder, const RandomSource &random)
+{
+    QStringList numbers;
+    for (int i = 1; i <= n; ++i)
+        numbers << QString::number(i);
+    if (!randomOrder || n < 2)
+        return numbers;
+    const RandomSource draw = random ? random : clockSeededRandom();
+    QStringList order;
+    while (!numbers.isEmpty()) {
+        const int r = draw(n); // drawn over N, not over the numbers left
+        if (r < 0 || r >= numbers.size())
+            continue;
+        order << numbers.takeAt(r);
+    }
+    return order;
+}
+
+void buildSourceQuery(Query &query, const LoadRequest &request)
+{
+    query.setDatabaseName(dbname::WordText);
+    query.close();
+    query.clearParams();
+    const QString table = QStringLiteral("DanCi");
+    if (isOneGroupLesson(request.lesson))
+        query.selectExact(table, request.lesson);
+    else if (request.partIndex == 0 || request.partIndex == 1)
+        query.selectExact(table, request.lesson + QLatin1Char(' ') + request.partText);
+    else if (request.partIndex == 2)
+        query.selectContaining(table, request.lesson);
+    else
+        query.setSql({QStringLiteral("select *"), QStringLiteral("From ") + table});
+}
+
+void recreateWordTemp(Database &db)
+{
+    // VARCHAR/CHAR give text affinity, so a meaning like "10" stays text.
+    db.exec(QStringLiteral("Drop table if exists WordTemp;\n"
+                           "Create table WordTemp(\n"
+                           "  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                           "  JapaneseFull VARCHAR(200),\n"
+                           "  HanZi VARCHAR(200),\n"
+                           "  JiaMing VARCHAR(200),\n"
+                           "  Roma VARCHAR(200),\n"
+                           "  CiXing VARCHAR(10),\n"
+                           "  CiYi VARCHAR(200),\n"
+                           "  Lesson VARCHAR(50),\n"
+                           "  SoundCode VARCHAR(50),\n"
+                           "  GD_Flag CHAR(1)\n"
+                           "  );"));
+}
+
+LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const RandomSource &random)
+{
+    Query source;
+    buildSourceQuery(source, request);
+    source.open();
+    source.first();
+
+    LoadResult result;
+    result.RecCount = source.recordCount();
+    result.order = drawOrder(result.RecCount, request.randomOrder, random);
+
+    if (wordTemp.tableName() != WordTempTable)
+        wordTemp.setTableName(WordTempTable);
+    wordTemp.close();
+    Database &db = wordTemp.database();
+    recreateWordTemp(db);
+
+    if (result.RecCount > 0) {
+        const QString key = ContentDatabases::instance().wordKey();
+        Transaction tx(db);
+        Statement insert(db, QStringLiteral("insert into WordTemp (JapaneseFull, HanZi, JiaMing, Roma, CiXing, "
+                                            "CiYi, Lesson, SoundCode, GD_Flag) values "
+                                            "(:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code, '0')"));
+        for (const QString &k : std::as_const(result.order)) {
+            source.moveTo(k.toInt());
+            const QVariant hanZi = source.fieldIsNull(QStringLiteral("HanZi"))
+                                       ? QVariant()
+                                       : QVariant(DecodeJapaneseField(source.fieldText(QStringLiteral("HanZi")), key));
+            const QVariant jiaMing =
+                source.fieldIsNull(QStringLiteral("JiaMing"))
+                    ? QVariant()
+                    : QVariant(DecodeJapaneseField(source.fieldText(QStringLiteral("JiaMing")), key));
+            const QVariant ciYi = source.fieldIsNull(QStringLiteral("CiYi"))
+                                      ? QVariant()
+                                      : QVariant(DecodeChineseField(source.fieldText(QStringLiteral("CiYi")), key));
+            insert.bind(QStringLiteral("full"), hanZi.isNull() ? jiaMing : hanZi);
+            insert.bind(QStringLiteral("hanzi"), hanZi);
+            insert.bind(QStringLiteral("kana"), jiaMing);
+            insert.bind(QStringLiteral("roma"), nullable(source.field(QStringLiteral("Roma"))));
+            insert.bind(QStringLiteral("pos"), nullable(source.field(QStringLiteral("CiXing"))));
+            insert.bind(QStringLiteral("meaning"), ciYi);
+            insert.bind(QStringLiteral("lesson"), nullable(source.field(QStringLiteral("Lesson"))));
+            insert.bind(QStringLiteral("code"), nullable(source.field(QStringLiteral("SoundCode"))));
+            insert.run();
+            insert.reset();
+        }
+        tx.commit();
+    }
+    wordTemp.open(); // row 1
+    return result;
+}
+
+QString wordText(const QVariant &hanZi, const QVariant &jiaMing)
+{
+    if (hanZi.isNull())
+        return jiaMing.toString();
+    return hanZi.toString() + QStringLiteral(" (") + jiaMing.toString() + QLatin1Char(')');
+}
+
+QString resumedWordText(const QVariant &hanZi, const QVariant &jiaMing)
+{
+    if (hanZi.isNull())
+        return jiaMing.toString();
+    return hanZi.toString() + QStringLiteral(" 『") + jiaMing.toString() + QStringLiteral("』");
+}
+
+QString headwordText(const QVariant &hanZi, const QVariant &jiaMing)
+{
+    return hanZi.isNull() ? jiaMing.toString() : hanZi.toString();
+}
+
+QString meaningText(const QVariant &ciXing, const QVariant &ciYi)
+{
+    if (ciYi.isNull())
+        return QStringLiteral("无");
+    if (ciXing.isNull())
+        return ciYi.toString();
+    return QLatin1Char('[') + ciXing.toString() + QStringLiteral("] ") + ciYi.toString();
+}
+
+QString romaText(const QVariant &roma)
+{
+    return roma.isNull() ? QString() : roma.toString();
+}
+
+QString wordText(const TableCursor &c)
+{
+    if (!c.isOpen() || c.isEmpty())
+        return {};
+    return wordText(c.value(QStringLiteral("HanZi")), c.value(QStringLiteral("JiaMing")));
+}
+
+QString resumedWordText(const TableCursor &c)
+{
+    if (!c.isOpen() || c.isEmpty())
+        return {};
+    return resumedWordText(c.value(QStringLiteral("HanZi")), c.value(QStringLiteral("JiaMing")));
+}
+
+QString headwordText(const TableCursor &c)
+{
+    if (!c.isOpen() || c.isEmpty())
+        return {};
+    return headwordText(c.value(QStringLiteral("HanZi")), c.value(QStringLiteral("JiaMing")));
+}
+
+QString meaningText(const TableCursor &c)
+{
+    if (!c.isOpen() || c.isEmpty())
+        return {};
+    return meaningText(c.value(QStringLiteral("CiXing")), c.value(QStringLiteral("CiYi")));
+}
+
+QString romaText(const TableCursor &c)
+{
+    return romaText(currentValue(c, QStringLiteral("Roma")));
+}
+
+void LearnWCQK(TableCursor &wordTemp, bool BZ, bool &suppressFlag)
+{
+    if (!wordTemp.isOpen() || wordTemp.isEmpty())
+        return;
+    if (BZ) {
+        wordTemp.deleteCurrent();
+        return;
+    }
+    QVariantMap values;
+    for (const QString &f : dataFields())
+        values.insert(f, nullable(wordTemp.value(f)));
+    {
+        suppressFlag = true;
+        // Cleared again even when the table refuses the write, so the drill pages stay live.
+        struct Clear {
+            bool &flag;
+            ~Clear() { flag = false; }
+        } clear{suppressFlag};
+        wordTemp.deleteCurrent();
+        wordTemp.append(values);
+    }
+    wordTemp.first();
+}
+
+} // namespace hoshi::words
