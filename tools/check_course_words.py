@@ -83,9 +83,13 @@ class Checker:
         except UnicodeEncodeError as e:
             self.problem(where, '%s: %r cannot be stored in %s' % (column, text[e.start:e.end], codec))
 
+    def shown(self, path):
+        """The path as printed: relative to the folder that holds the course folder."""
+        return path.relative_to(self.root.parent) if self.root.parent in path.parents else path
+
     def read_table(self, path, header):
         """Yields (where, cells) for each record; reports header and column count faults."""
-        rel = path.relative_to(self.root.parent) if self.root.parent in path.parents else path
+        rel = self.shown(path)
         try:
             lines = path.read_text(encoding='utf-8').split('\n')
         except FileNotFoundError:
@@ -116,28 +120,34 @@ class Checker:
         if not seen_header:
             self.problem(rel, 'empty file')
 
-    def check_code(self, where, code, pattern, lesson, section_digits, running):
+    def check_code(self, where, code, pattern, lesson, section_digits, last):
+        """Checks one code; returns its running number (or `last` + 1 if malformed).
+
+        Running numbers count up by one within a group or part, starting at 001.
+        """
         m = pattern.fullmatch(code)
         if not m:
             self.problem(where, 'malformed code %r' % code)
-            return
+            return last + 1
         if int(m.group(1)) != lesson:
             self.problem(where, 'code %s does not belong to lesson %d' % (code, lesson))
         if m.group(2) != section_digits:
             self.problem(where, 'code %s: group/part digits should be %s' % (code, section_digits))
-        if int(m.group(3)) != running:
-            self.problem(where, 'code %s: running number should be %03d' % (code, running))
+        running = int(m.group(3))
+        if running != last + 1:
+            self.problem(where, 'code %s: running number should be %03d' % (code, last + 1))
         if code in self.codes:
             self.problem(where, 'code %s also used at %s' % (code, self.codes[code]))
         else:
             self.codes[code] = where
+        return running
 
     def check_words(self, lesson):
         path = self.root / 'words' / ('%02d.tsv' % lesson)
         if not path.is_file():
-            self.problem(path, 'missing file')
+            self.problem(self.shown(path), 'missing file')
             return
-        groups = {}
+        groups, last = {}, {}
         in_lesson = set()
         for where, w in self.read_table(path, WORD_HEADER):
             group = w['group']
@@ -146,7 +156,8 @@ class Checker:
                 self.problem(where, 'group %r not allowed in lesson %d' % (group, lesson))
                 continue
             groups[group] = groups.get(group, 0) + 1
-            self.check_code(where, w['code'], WORD_CODE, lesson, GROUP_DIGITS[group], groups[group])
+            last[group] = self.check_code(where, w['code'], WORD_CODE, lesson, GROUP_DIGITS[group],
+                                          last.get(group, 0))
             for column in ('kana', 'roma', 'meaning'):
                 if not w[column]:
                     self.problem(where, 'empty %s' % column)
@@ -176,27 +187,28 @@ class Checker:
             self.words_seen.setdefault(key, where)
         total = sum(groups.values())
         if groups and total < MIN_WORDS:
-            self.problem(path.name, 'lesson %d has %d words, at least %d needed' % (lesson, total, MIN_WORDS))
+            self.problem(self.shown(path), 'lesson %d has %d words, at least %d needed' % (lesson, total, MIN_WORDS))
         if lesson not in SINGLE_GROUP_LESSONS:
             for group in ('单词1', '单词2'):
                 if groups.get(group, 0) < MIN_GROUP_WORDS:
-                    self.problem(path.name, 'lesson %d group %s has %d words, at least %d needed'
+                    self.problem(self.shown(path), 'lesson %d group %s has %d words, at least %d needed'
                                  % (lesson, group, groups.get(group, 0), MIN_GROUP_WORDS))
 
     def check_texts(self, lesson):
         path = self.root / 'texts' / ('%02d.tsv' % lesson)
         if not path.is_file():
-            self.problem(path, 'missing file')
+            self.problem(self.shown(path), 'missing file')
             return
         expected = ['前文', '会话'] + (['读解文'] if lesson >= 6 else [])
-        parts = {}
+        parts, last = {}, {}
         for where, t in self.read_table(path, TEXT_HEADER):
             part = t['part']
             if part not in expected:
                 self.problem(where, 'part %r not allowed in lesson %d' % (part, lesson))
                 continue
             parts[part] = parts.get(part, 0) + 1
-            self.check_code(where, t['code'], TEXT_CODE, lesson, PART_DIGITS[part], parts[part])
+            last[part] = self.check_code(where, t['code'], TEXT_CODE, lesson, PART_DIGITS[part],
+                                         last.get(part, 0))
             for column in ('sentence', 'reading', 'translation'):
                 if not t[column]:
                     self.problem(where, 'empty %s' % column)
@@ -224,7 +236,7 @@ class Checker:
             self.encodes(where, 'translation', t['translation'], 'gbk')
         for part in expected:
             if parts.get(part, 0) < MIN_SENTENCES:
-                self.problem(path.name, 'lesson %d part %s has %d sentences, at least %d needed'
+                self.problem(self.shown(path), 'lesson %d part %s has %d sentences, at least %d needed'
                              % (lesson, part, parts.get(part, 0), MIN_SENTENCES))
 
     def run(self):
