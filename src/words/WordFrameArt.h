@@ -1,0 +1,19 @@
+#pragma once
+// Fonts and the small pictures of the word frames, drawn in code.
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+namespace hoshi::words {
+
+QFont japaneseFont(int pointSize, bool bold = false);
+QFont chineseFont(int pointSize, bool bold = false);
+
+// Picture of a mode button: image 0 other mode, 1 current mode, 2 learnt.
+QIcon modePicture(int mode, int image);
+// Mark of a word read aloud.
+QPixmap markPicture(int size);
+// Right / wrong picture of a typed answer.
+QPixmap resultPicture(bool right, int size);
+
+} // namespace hoshi::words
