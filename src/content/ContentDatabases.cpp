@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QHash>
 
-namespace hoshi {
+namespace hoshi
+{
 
-namespace {
+namespace
+{
 
 // Reads the [Content] section of data/Content.ini by hand: values are printable ASCII and
 // may hold any character an INI parser would treat specially.
@@ -48,8 +50,10 @@ void ContentDatabases::configure()
 {
     if (m_configured)
         return;
-    auto add = [this](const char *component, const char *file, const QString &name, bool password, bool writable) {
-        m_entries.append(Entry{QString::fromLatin1(component), QString::fromLatin1(file), name, password, writable});
+    auto add = [this](const char *component, const char *file, const QString &name, bool password,
+                      bool writable) {
+        m_entries.append(
+            Entry{QString::fromLatin1(component), QString::fromLatin1(file), name, password, writable});
     };
     add("ABSDatabase_Word_Text", "data\\KAZEOneData.dat", dbname::WordText, true, false);
     add("ABSDatabase_Sound01", "data\\KAZEOneData01.dat", dbname::WordSound01, true, false);

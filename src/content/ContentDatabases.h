@@ -11,10 +11,12 @@
 
 #include <memory>
 
-namespace hoshi {
+namespace hoshi
+{
 
 // Database names used throughout the program.
-namespace dbname {
+namespace dbname
+{
 inline const QString WordText = QStringLiteral("JapaneseKAZEOneWordText");
 inline const QString WordSound01 = QStringLiteral("KAZEOneWordSound01");
 inline const QString TextSound01 = QStringLiteral("KAZEOneTextSound01");
@@ -31,8 +33,8 @@ class ContentDatabases
 {
 public:
     struct Entry {
-        QString component;    // e.g. "ABSDatabase_Word_Text"
-        QString file;         // relative to the program folder, e.g. "data\\KAZEOneData.dat"; empty for MEMORY
+        QString component; // e.g. "ABSDatabase_Word_Text"
+        QString file;      // relative to the program folder, e.g. "data\\KAZEOneData.dat"; empty for MEMORY
         QString databaseName; // e.g. "JapaneseKAZEOneWordText"
         bool protectedByPassword = false;
         bool writable = false; // only the unfinished-word store
@@ -49,6 +51,7 @@ public:
     // when it is missing, unreadable or the password does not fit. Content files are opened
     // read-only and never created; data/TempDB.dat is created when missing (in the per-user
     // folder when the program folder is not writable).
+    // The reference stays valid until close(name) or closeAll(); do not keep it beyond.
     Database &database(const QString &name);
     bool isOpen(const QString &name) const;
     void close(const QString &name);
@@ -78,7 +81,8 @@ private:
 };
 
 // Names of the stored ciphertexts and keys in data/Content.ini (section "Content").
-namespace contentini {
+namespace contentini
+{
 inline const QString File = QStringLiteral("data\\Content.ini");
 inline const QString PasswordCipher = QStringLiteral("Content/PasswordCipher");
 inline const QString PasswordKey = QStringLiteral("Content/PasswordKey");

@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace hoshi {
+namespace hoshi
+{
 
-namespace {
+namespace
+{
 
 const char *charsetOf(int codePage)
 {

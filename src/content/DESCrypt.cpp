@@ -5,7 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace hoshi {
+namespace hoshi
+{
 
 void ensureCryptoInitialised()
 {
@@ -46,8 +47,9 @@ QByteArray desEcb(const QByteArray &key8, const QByteArray &data, bool encrypt)
     }
     QByteArray out(data.size(), '\0');
     const gcry_error_t err =
-        encrypt ? gcry_cipher_encrypt(h, out.data(), size_t(out.size()), data.constData(), size_t(data.size()))
-                : gcry_cipher_decrypt(h, out.data(), size_t(out.size()), data.constData(), size_t(data.size()));
+        encrypt
+            ? gcry_cipher_encrypt(h, out.data(), size_t(out.size()), data.constData(), size_t(data.size()))
+            : gcry_cipher_decrypt(h, out.data(), size_t(out.size()), data.constData(), size_t(data.size()));
     gcry_cipher_close(h);
     if (err)
         throw std::runtime_error("DES failed");

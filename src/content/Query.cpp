@@ -4,7 +4,8 @@
 
 #include <sqlite3.h>
 
-namespace hoshi {
+namespace hoshi
+{
 
 void Query::setParam(const QString &name, const QVariant &value)
 {
@@ -13,7 +14,8 @@ void Query::setParam(const QString &name, const QVariant &value)
 
 void Query::selectExact(const QString &table, const QString &lesson)
 {
-    m_sql = {QStringLiteral("select *"), QStringLiteral("From ") + table, QStringLiteral("Where Lesson=:dept1")};
+    m_sql = {QStringLiteral("select *"), QStringLiteral("From ") + table,
+             QStringLiteral("Where Lesson=:dept1")};
     setParam(QStringLiteral("dept1"), lesson);
 }
 
@@ -27,7 +29,8 @@ void Query::selectContaining(const QString &table, const QString &lesson)
 
 void Query::selectSoundCode(const QString &table, const QString &code)
 {
-    m_sql = {QStringLiteral("select *"), QStringLiteral("From ") + table, QStringLiteral("Where SoundCode=:dept1")};
+    m_sql = {QStringLiteral("select *"), QStringLiteral("From ") + table,
+             QStringLiteral("Where SoundCode=:dept1")};
     setParam(QStringLiteral("dept1"), code);
 }
 

@@ -12,7 +12,8 @@
 #include <QVariant>
 #include <QVector>
 
-namespace hoshi {
+namespace hoshi
+{
 
 class Query
 {

@@ -10,9 +10,11 @@
 
 #include <utility>
 
-namespace hoshi {
+namespace hoshi
+{
 
-namespace {
+namespace
+{
 
 QString quoteIdentifier(const QString &name)
 {
@@ -81,7 +83,8 @@ Database Database::memory(const QString &label)
     Database db;
     db.m_file = QStringLiteral(":memory:");
     db.m_label = label;
-    if (sqlite3_open_v2(":memory:", &db.m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(":memory:", &db.m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         db.close();
         throw DbError(QStringLiteral("内存数据库 %1 无法打开").arg(label));
@@ -95,7 +98,8 @@ Database::~Database()
 }
 
 Database::Database(Database &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_file(std::move(other.m_file)), m_label(std::move(other.m_label))
+    : m_db(std::exchange(other.m_db, nullptr)), m_file(std::move(other.m_file)),
+      m_label(std::move(other.m_label))
 {
 }
 
@@ -151,7 +155,8 @@ void Database::exec(const QString &script)
 
 bool Database::tableExists(const QString &table)
 {
-    Statement st(*this, QStringLiteral("select 1 from sqlite_master where type='table' and name=:t collate nocase"));
+    Statement st(*this,
+                 QStringLiteral("select 1 from sqlite_master where type='table' and name=:t collate nocase"));
     st.bindText(QStringLiteral("t"), table);
     return st.step();
 }
@@ -163,7 +168,8 @@ void Database::dropTable(const QString &table)
 
 QStringList Database::columnNames(const QString &table)
 {
-    Statement st(*this, QStringLiteral("select * from ") + quoteIdentifier(table) + QStringLiteral(" limit 0"));
+    Statement st(*this,
+                 QStringLiteral("select * from ") + quoteIdentifier(table) + QStringLiteral(" limit 0"));
     QStringList names;
     for (int i = 0; i < st.columnCount(); ++i)
         names << st.columnName(i);
@@ -386,20 +392,23 @@ QVariant Statement::value(int index) const
 
 void copyTable(Database &from, const QString &table, Database &to, const QString &newName)
 {
-    Statement schema(from, QStringLiteral("select sql from sqlite_master where type='table' and name=:t collate nocase"));
+    Statement schema(
+        from, QStringLiteral("select sql from sqlite_master where type='table' and name=:t collate nocase"));
     schema.bindText(QStringLiteral("t"), table);
     if (!schema.step())
         throw DbError(QStringLiteral("数据库 %1：表 %2 不存在").arg(from.label(), table));
     QString create = schema.text(0);
     static const QRegularExpression head(
-        QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?("(?:[^"]|"")+"|\[[^\]]+\]|`[^`]+`|[^\s(]+))"),
+        QStringLiteral(
+            R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?("(?:[^"]|"")+"|\[[^\]]+\]|`[^`]+`|[^\s(]+))"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = head.match(create);
     if (!m.hasMatch())
         throw DbError(QStringLiteral("数据库 %1：表 %2 的结构无法复制").arg(from.label(), table));
     create.replace(m.capturedStart(1), m.capturedLength(1), quoteIdentifier(newName));
 
-    Statement rows(from, QStringLiteral("select * from ") + quoteIdentifier(table) + QStringLiteral(" order by rowid"));
+    Statement rows(from, QStringLiteral("select * from ") + quoteIdentifier(table) +
+                             QStringLiteral(" order by rowid"));
     const int n = rows.columnCount();
     QStringList params;
     for (int i = 0; i < n; ++i)
@@ -408,7 +417,8 @@ void copyTable(Database &from, const QString &table, Database &to, const QString
     Transaction tx(to);
     to.dropTable(newName);
     to.exec(create);
-    Statement insert(to, QStringLiteral("insert into %1 values (%2)").arg(quoteIdentifier(newName), params.join(',')));
+    Statement insert(
+        to, QStringLiteral("insert into %1 values (%2)").arg(quoteIdentifier(newName), params.join(',')));
     while (rows.step()) {
         for (int i = 0; i < n; ++i)
             insert.bind(params[i], rows.value(i));

@@ -13,7 +13,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace hoshi {
+namespace hoshi
+{
 
 // Error of the database layer; what() is UTF-8, message() the same text as QString.
 class DbError : public std::runtime_error
@@ -102,7 +103,7 @@ public:
     void bind(const QString &name, const QVariant &value);
     bool hasParameter(const QString &name) const;
 
-    bool step(); // true while a row is available
+    bool step();  // true while a row is available
     void reset(); // ready to run again; bindings are kept
     void run();   // steps to the end
 

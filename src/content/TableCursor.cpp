@@ -2,9 +2,11 @@
 
 #include "content/ContentDatabases.h"
 
-namespace hoshi {
+namespace hoshi
+{
 
-namespace {
+namespace
+{
 
 QString quoteIdentifier(const QString &name)
 {
@@ -266,7 +268,8 @@ TableCursorModel::TableCursorModel(TableCursor *cursor, const QList<Column> &col
 {
     connect(cursor, &TableCursor::aboutToReset, this, [this] { beginResetModel(); });
     connect(cursor, &TableCursor::reset, this, [this] { endResetModel(); });
-    connect(cursor, &TableCursor::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(cursor, &TableCursor::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
     connect(cursor, &TableCursor::rowRemoved, this, [this](int) {
         endRemoveRows();
         // Row numbers below the removed row change.

@@ -14,7 +14,8 @@
 #include <QVariant>
 #include <QVector>
 
-namespace hoshi {
+namespace hoshi
+{
 
 class TableCursor : public QObject
 {
@@ -37,7 +38,7 @@ public:
 
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    int recNo() const { return m_rows.isEmpty() ? 0 : m_pos + 1; } // 1-based, 0 when empty
+    int recNo() const { return m_rows.isEmpty() ? 0 : m_pos + 1; }   // 1-based, 0 when empty
     int currentRow() const { return m_rows.isEmpty() ? -1 : m_pos; } // 0-based
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }

@@ -10,9 +10,11 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace hoshi::course {
+namespace hoshi::course
+{
 
-namespace {
+namespace
+{
 
 std::runtime_error audioError(const QString &message)
 {
@@ -43,7 +45,8 @@ Pcm readMono44100(const QString &path)
     SF_INFO info{};
     SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!f)
-        throw audioError(QStringLiteral("cannot read %1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+        throw audioError(
+            QStringLiteral("cannot read %1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
     std::vector<float> inter(size_t(info.frames) * size_t(std::max(1, info.channels)));
     const sf_count_t got = sf_readf_float(f, inter.data(), info.frames);
     sf_close(f);
@@ -78,7 +81,7 @@ void trimAndLevel(Pcm &pcm)
     while (end > begin && std::fabs(s[end - 1]) < threshold)
         --end;
     begin = begin > size_t(ClipRate / 50) ? begin - size_t(ClipRate / 50) : 0; // 20 ms before
-    end = std::min(s.size(), end + size_t(ClipRate / 20));                       // 50 ms after
+    end = std::min(s.size(), end + size_t(ClipRate / 20));                     // 50 ms after
     s = std::vector<float>(s.begin() + qsizetype(begin), s.begin() + qsizetype(end));
 
     double energy = 0;
@@ -138,8 +141,8 @@ Pcm makeSilence(int seconds, int channels)
 Pcm synthesiseSpeech(const QString &kana, const QString &tempWav)
 {
     QProcess p;
-    p.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("ja"), QStringLiteral("-w"), tempWav,
-                                          QStringLiteral("--"), kana});
+    p.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("ja"), QStringLiteral("-w"),
+                                          tempWav, QStringLiteral("--"), kana});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw audioError(QStringLiteral("espeak-ng failed for '%1': %2")
                              .arg(kana, QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
@@ -164,7 +167,8 @@ QByteArray encodeMp3(const Pcm &pcm, int kbps, const QString &tempPath)
     info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
     SNDFILE *f = sf_open(QFile::encodeName(tempPath).constData(), SFM_WRITE, &info);
     if (!f)
-        throw audioError(QStringLiteral("cannot write MP3 %1: %2").arg(tempPath, QString::fromUtf8(sf_strerror(nullptr))));
+        throw audioError(
+            QStringLiteral("cannot write MP3 %1: %2").arg(tempPath, QString::fromUtf8(sf_strerror(nullptr))));
     // The compression level must be set before the bitrate mode.
     double level = (320.0 - kbps) / (320.0 - 32.0);
     sf_command(f, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);

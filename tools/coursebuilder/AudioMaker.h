@@ -16,7 +16,8 @@
 
 #include <vector>
 
-namespace hoshi::course {
+namespace hoshi::course
+{
 
 constexpr int ClipRate = 44100;
 

@@ -26,12 +26,14 @@
 #include <memory>
 #include <optional>
 
-namespace hoshi::course {
+namespace hoshi::course
+{
 
-namespace {
+namespace
+{
 
 constexpr int LessonCount = 20;
-constexpr int ClipKbps = 64;    // recordings: mono speech
+constexpr int ClipKbps = 64;     // recordings: mono speech
 constexpr int SilenceKbps = 128; // MuteData: 44100 Hz stereo, like the export
 
 QString lessonName(int lesson)
@@ -134,7 +136,8 @@ void checkCode(const TsvTable &t, const TsvRecord &r, const QString &code, const
     static const QRegularExpression shape(QStringLiteral(R"(^(KZ1[DK])(\d\d)(\d\d)(\d{3})$)"));
     const QRegularExpressionMatch m = shape.match(code);
     if (!m.hasMatch() || m.captured(1) != prefix)
-        t.fail(r, QStringLiteral("malformed sound code '%1' (expected %2 + lesson 2 digits + 2 digits + 3 digits)")
+        t.fail(r, QStringLiteral(
+                      "malformed sound code '%1' (expected %2 + lesson 2 digits + 2 digits + 3 digits)")
                       .arg(code, prefix));
     if (m.captured(2).toInt() != lesson)
         t.fail(r, QStringLiteral("sound code '%1' names lesson %2, but the file is lesson %3")
@@ -150,30 +153,39 @@ void checkCode(const TsvTable &t, const TsvRecord &r, const QString &code, const
 
 void readWords(const QString &source, Course &course, QSet<QString> &codes)
 {
-    const QStringList columns = {QStringLiteral("code"), QStringLiteral("group"), QStringLiteral("hanzi"),
-                                 QStringLiteral("kana"), QStringLiteral("roma"),  QStringLiteral("pos"),
+    const QStringList columns = {QStringLiteral("code"),   QStringLiteral("group"), QStringLiteral("hanzi"),
+                                 QStringLiteral("kana"),   QStringLiteral("roma"),  QStringLiteral("pos"),
                                  QStringLiteral("meaning")};
     for (const QString &path : tsvFiles(QDir(source).filePath(QStringLiteral("words")))) {
         const int lesson = lessonOfFile(path);
         const TsvTable t(path, columns);
         const bool bare = lesson == 1 || lesson == 5;
         for (const TsvRecord &r : t.records()) {
-            Word w{path, r.line, lesson, t.cell(r, QStringLiteral("code")), t.cell(r, QStringLiteral("group")),
-                   t.cell(r, QStringLiteral("hanzi")), t.cell(r, QStringLiteral("kana")),
-                   t.cell(r, QStringLiteral("roma")), t.cell(r, QStringLiteral("pos")),
+            Word w{path,
+                   r.line,
+                   lesson,
+                   t.cell(r, QStringLiteral("code")),
+                   t.cell(r, QStringLiteral("group")),
+                   t.cell(r, QStringLiteral("hanzi")),
+                   t.cell(r, QStringLiteral("kana")),
+                   t.cell(r, QStringLiteral("roma")),
+                   t.cell(r, QStringLiteral("pos")),
                    t.cell(r, QStringLiteral("meaning"))};
             QString digits;
             if (bare) {
                 if (!w.group.isEmpty())
-                    t.fail(r, QStringLiteral("lesson %1 has one word group: the group must be empty, not '%2'")
-                                  .arg(lesson)
-                                  .arg(w.group));
+                    t.fail(r,
+                           QStringLiteral("lesson %1 has one word group: the group must be empty, not '%2'")
+                               .arg(lesson)
+                               .arg(w.group));
             } else if (w.group == QStringLiteral("单词1")) {
                 digits = QStringLiteral("01");
             } else if (w.group == QStringLiteral("单词2")) {
                 digits = QStringLiteral("02");
             } else {
-                t.fail(r, QStringLiteral("group '%1' is not allowed in lesson %2 (单词1 or 单词2)").arg(w.group).arg(lesson));
+                t.fail(r, QStringLiteral("group '%1' is not allowed in lesson %2 (单词1 or 单词2)")
+                              .arg(w.group)
+                              .arg(lesson));
             }
             checkCode(t, r, w.code, QStringLiteral("KZ1D"), lesson, digits, codes);
             if (w.kana.isEmpty())
@@ -207,7 +219,8 @@ void readTexts(const QString &source, Course &course, QSet<QString> &codes)
             else if (s.part == QStringLiteral("读解文") && lesson >= 6)
                 digits = QStringLiteral("03");
             else
-                t.fail(r, QStringLiteral("part '%1' is not allowed in lesson %2 (前文, 会话 from lesson 2; 读解文 from lesson 6)")
+                t.fail(r, QStringLiteral("part '%1' is not allowed in lesson %2 (前文, 会话 from lesson 2; "
+                                         "读解文 from lesson 6)")
                               .arg(s.part)
                               .arg(lesson));
             checkCode(t, r, s.code, QStringLiteral("KZ1K"), lesson, digits, codes);
@@ -224,8 +237,8 @@ void readKana(const QString &source, Course &course)
     const QString kanaPath = QDir(dir).filePath(QStringLiteral("kana.tsv"));
     if (!QFileInfo::exists(kanaPath))
         return;
-    const TsvTable t(kanaPath, {QStringLiteral("code"), QStringLiteral("hiragana"), QStringLiteral("katakana"),
-                                QStringLiteral("roma"), QStringLiteral("group")});
+    const TsvTable t(kanaPath, {QStringLiteral("code"), QStringLiteral("hiragana"),
+                                QStringLiteral("katakana"), QStringLiteral("roma"), QStringLiteral("group")});
     static const QRegularExpression codeShape(QStringLiteral(R"(^\d{3}$)"));
     static const QSet<QString> groups = {QStringLiteral("QingYing"), QStringLiteral("ZhuoYing"),
                                          QStringLiteral("AoYing")};
@@ -336,7 +349,8 @@ QVariant encipher(const QString &text, const QString &key, bool japanese, const 
         return QVariant();
     const std::optional<QString> hex =
         japanese ? EncodeJapaneseField(text, key) : EncodeChineseField(text, key);
-    const QString back = hex ? (japanese ? DecodeJapaneseField(*hex, key) : DecodeChineseField(*hex, key)) : QString();
+    const QString back =
+        hex ? (japanese ? DecodeJapaneseField(*hex, key) : DecodeChineseField(*hex, key)) : QString();
     if (!hex || back != text) {
         QString bad;
         for (QChar c : text) {
@@ -353,8 +367,9 @@ QVariant encipher(const QString &text, const QString &key, bool japanese, const 
                               .arg(bad.isEmpty() ? QString()
                                                  : QStringLiteral(": character '%1' (U+%2)")
                                                        .arg(bad)
-                                                       .arg(bad.at(0).unicode(), 4, 16, QLatin1Char('0'))
-                                                       .toUpper()));
+                                                       .arg(QString::number(bad.at(0).unicode(), 16)
+                                                                .toUpper()
+                                                                .rightJustified(4, QLatin1Char('0')))));
     }
     return *hex;
 }
@@ -404,9 +419,9 @@ void makeClips(QVector<Clip> &clips, Voice voice, int jobs, const QString &scrat
                                       tmp + QStringLiteral(".mp3"));
                 }
             } catch (const std::exception &e) {
-                c.error = c.recording.isEmpty()
-                              ? QString::fromUtf8(e.what())
-                              : QStringLiteral("recording %1 without sound (%2)").arg(c.recording, QString::fromUtf8(e.what()));
+                c.error = c.recording.isEmpty() ? QString::fromUtf8(e.what())
+                                                : QStringLiteral("recording %1 without sound (%2)")
+                                                      .arg(c.recording, QString::fromUtf8(e.what()));
             }
         }
     };
@@ -425,7 +440,10 @@ void makeClips(QVector<Clip> &clips, Voice voice, int jobs, const QString &scrat
 Database createDb(const QString &path, const QByteArray &password)
 {
     QFile::remove(path);
-    return Database(path, Database::Mode::ReadWriteCreate, password, QFileInfo(path).fileName());
+    Database db(path, Database::Mode::ReadWriteCreate, password, QFileInfo(path).fileName());
+    // Staging files: a failed build is thrown away whole, so no journal syncs are needed.
+    db.exec(QStringLiteral("pragma synchronous=off; pragma journal_mode=memory"));
+    return db;
 }
 
 void writeTree(Database &db, const QString &treeTable, const QString &dataTable, const NotesTree &tree)
@@ -433,7 +451,8 @@ void writeTree(Database &db, const QString &treeTable, const QString &dataTable,
     db.exec(QStringLiteral("create table %1 (Key INTEGER, Parent INTEGER, List VARCHAR(200));"
                            "create table %2 (Title VARCHAR(200), Data BLOB);")
                 .arg(treeTable, dataTable));
-    Statement node(db, QStringLiteral("insert into %1 (Key, Parent, List) values (:k, :p, :l)").arg(treeTable));
+    Statement node(db,
+                   QStringLiteral("insert into %1 (Key, Parent, List) values (:k, :p, :l)").arg(treeTable));
     Statement doc(db, QStringLiteral("insert into %1 (Title, Data) values (:t, :d)").arg(dataTable));
     for (const Node &n : tree.nodes) {
         node.bindInt(QStringLiteral("k"), n.key);
@@ -460,7 +479,8 @@ void copyTreeInto(const QString &from, const QString &to)
         if (it.fileInfo().isDir())
             QDir().mkpath(target);
         else if (!QFile::copy(it.filePath(), target))
-            throw std::runtime_error(QStringLiteral("cannot copy %1").arg(it.filePath()).toUtf8().toStdString());
+            throw std::runtime_error(
+                QStringLiteral("cannot copy %1").arg(it.filePath()).toUtf8().toStdString());
     }
 }
 
@@ -482,7 +502,8 @@ void moveIntoPlace(const QString &staging, const QString &out)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
         if (!QFile::rename(file, target))
-            throw std::runtime_error(QStringLiteral("cannot move %1 to %2").arg(file, target).toUtf8().toStdString());
+            throw std::runtime_error(
+                QStringLiteral("cannot move %1 to %2").arg(file, target).toUtf8().toStdString());
     }
 }
 
@@ -490,8 +511,9 @@ void moveIntoPlace(const QString &staging, const QString &out)
 
 QString BuildSummary::text() const
 {
-    return QStringLiteral("course built: %1 lessons, %2 words, %3 sentences, %4 kana, %5 recordings, %6 documents, "
-                          "%7 pictures in %8 s")
+    return QStringLiteral(
+               "course built: %1 lessons, %2 words, %3 sentences, %4 kana, %5 recordings, %6 documents, "
+               "%7 pictures in %8 s")
         .arg(lessons)
         .arg(words)
         .arg(sentences)
@@ -509,7 +531,8 @@ BuildSummary buildCourse(const BuildOptions &options)
     const QString source = QDir(options.source).absolutePath();
     const QString out = QDir(options.out).absolutePath();
     if (!QFileInfo(source).isDir())
-        throw std::runtime_error(QStringLiteral("course source folder %1 not found").arg(source).toUtf8().toStdString());
+        throw std::runtime_error(
+            QStringLiteral("course source folder %1 not found").arg(source).toUtf8().toStdString());
 
     // Read and check the whole source first.
     Course course;
@@ -548,7 +571,8 @@ BuildSummary buildCourse(const BuildOptions &options)
         if (!c.recording.isEmpty())
             usedRecordings.insert(code);
         else if (speak.isEmpty())
-            throw SourceError(file, line, QStringLiteral("%1 has no reading to synthesise and no recording").arg(code));
+            throw SourceError(file, line,
+                              QStringLiteral("%1 has no reading to synthesise and no recording").arg(code));
         clips.append(c);
     };
     auto opt = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
@@ -559,7 +583,8 @@ BuildSummary buildCourse(const BuildOptions &options)
         row.roma = opt(w.roma);
         row.cixing = opt(w.pos);
         row.ciyi = encipher(w.meaning, wordKey, false, w.file, w.line, QStringLiteral("meaning"));
-        row.lesson = w.group.isEmpty() ? lessonName(w.lesson) : lessonName(w.lesson) + QLatin1Char(' ') + w.group;
+        row.lesson =
+            w.group.isEmpty() ? lessonName(w.lesson) : lessonName(w.lesson) + QLatin1Char(' ') + w.group;
         row.code = w.code;
         danci.append(row);
         clipFor(w.code, w.kana, w.file, w.line);
@@ -603,7 +628,8 @@ BuildSummary buildCourse(const BuildOptions &options)
         db.exec(QStringLiteral(
             "create table D_Lesson (Lesson VARCHAR(50));"
             "create table K_Lesson (Lesson VARCHAR(50));"
-            "create table DanCi (HanZi VARCHAR(400), JiaMing VARCHAR(400), Roma VARCHAR(200), CiXing VARCHAR(10),"
+            "create table DanCi (HanZi VARCHAR(400), JiaMing VARCHAR(400), Roma VARCHAR(200), CiXing "
+            "VARCHAR(10),"
             " CiYi VARCHAR(400), Lesson VARCHAR(50), SoundCode VARCHAR(50));"
             "create table KeWen (JuZi TEXT, JuYi TEXT, Lesson VARCHAR(50), SoundCode VARCHAR(50));"
             "create index DanCi_Lesson on DanCi (Lesson);"
@@ -627,8 +653,9 @@ BuildSummary buildCourse(const BuildOptions &options)
                 k.reset();
             }
         }
-        Statement w(db, QStringLiteral("insert into DanCi (HanZi, JiaMing, Roma, CiXing, CiYi, Lesson, SoundCode) "
-                                       "values (:h, :j, :r, :x, :y, :l, :c)"));
+        Statement w(
+            db, QStringLiteral("insert into DanCi (HanZi, JiaMing, Roma, CiXing, CiYi, Lesson, SoundCode) "
+                               "values (:h, :j, :r, :x, :y, :l, :c)"));
         for (const DanCiRow &r : danci) {
             w.bind(QStringLiteral("h"), r.hanzi);
             w.bind(QStringLiteral("j"), r.jiaming);
@@ -640,7 +667,8 @@ BuildSummary buildCourse(const BuildOptions &options)
             w.run();
             w.reset();
         }
-        Statement t(db, QStringLiteral("insert into KeWen (JuZi, JuYi, Lesson, SoundCode) values (:s, :t, :l, :c)"));
+        Statement t(
+            db, QStringLiteral("insert into KeWen (JuZi, JuYi, Lesson, SoundCode) values (:s, :t, :l, :c)"));
         for (const KeWenRow &r : kewen) {
             t.bind(QStringLiteral("s"), r.juzi);
             t.bind(QStringLiteral("t"), r.juyi);
@@ -674,7 +702,8 @@ BuildSummary buildCourse(const BuildOptions &options)
         Database db = createDb(QDir(data).filePath(QString::fromLatin1(cdb.file)), pw);
         Transaction tx(db);
         const QString table = QString::fromLatin1(cdb.table);
-        db.exec(QStringLiteral("create table %1 (SoundCode VARCHAR(50) NOT NULL UNIQUE, Sound BLOB)").arg(table));
+        db.exec(
+            QStringLiteral("create table %1 (SoundCode VARCHAR(50) NOT NULL UNIQUE, Sound BLOB)").arg(table));
         Statement ins(db, QStringLiteral("insert into %1 (SoundCode, Sound) values (:c, :s)").arg(table));
         for (int i = 0; i < itemClips; ++i) {
             if (!cdb.holds(clips[i].code))
@@ -690,12 +719,14 @@ BuildSummary buildCourse(const BuildOptions &options)
     {
         Database db = createDb(QDir(data).filePath(QStringLiteral("VoiceDB.dic")), {});
         Transaction tx(db);
-        db.exec(QStringLiteral("create table Voice (ChaXunBZ VARCHAR(3), PingJia VARCHAR(10), PianJia VARCHAR(10),"
-                               " FaYin BLOB, Sound BLOB, Type VARCHAR(10), LuoMa VARCHAR(10));"
-                               "create table Word (ChaXunBZ VARCHAR(3), Japanese_HanZhi VARCHAR(100),"
-                               " Japanese_JiaMing VARCHAR(100), Chinese VARCHAR(200));"));
-        Statement v(db, QStringLiteral("insert into Voice (ChaXunBZ, PingJia, PianJia, FaYin, Sound, Type, LuoMa) "
-                                       "values (:c, :h, :k, :f, :s, :t, :r)"));
+        db.exec(QStringLiteral(
+            "create table Voice (ChaXunBZ VARCHAR(3), PingJia VARCHAR(10), PianJia VARCHAR(10),"
+            " FaYin BLOB, Sound BLOB, Type VARCHAR(10), LuoMa VARCHAR(10));"
+            "create table Word (ChaXunBZ VARCHAR(3), Japanese_HanZhi VARCHAR(100),"
+            " Japanese_JiaMing VARCHAR(100), Chinese VARCHAR(200));"));
+        Statement v(
+            db, QStringLiteral("insert into Voice (ChaXunBZ, PingJia, PianJia, FaYin, Sound, Type, LuoMa) "
+                               "values (:c, :h, :k, :f, :s, :t, :r)"));
         for (int i = 0; i < course.kana.size(); ++i) {
             const Kana &k = course.kana[i];
             v.bindText(QStringLiteral("c"), k.code);
@@ -708,8 +739,9 @@ BuildSummary buildCourse(const BuildOptions &options)
             v.run();
             v.reset();
         }
-        Statement x(db, QStringLiteral("insert into Word (ChaXunBZ, Japanese_HanZhi, Japanese_JiaMing, Chinese) "
-                                       "values (:c, :w, :k, :m)"));
+        Statement x(db,
+                    QStringLiteral("insert into Word (ChaXunBZ, Japanese_HanZhi, Japanese_JiaMing, Chinese) "
+                                   "values (:c, :w, :k, :m)"));
         for (const Example &e : course.examples) {
             x.bindText(QStringLiteral("c"), e.code);
             x.bindText(QStringLiteral("w"), e.written);
@@ -724,7 +756,8 @@ BuildSummary buildCourse(const BuildOptions &options)
     {
         Database db = createDb(QDir(data).filePath(QStringLiteral("GData.dat")), pw);
         Transaction tx(db);
-        writeTree(db, QStringLiteral("Introduction_TV"), QStringLiteral("Introduction_Data"), course.pronunciation);
+        writeTree(db, QStringLiteral("Introduction_TV"), QStringLiteral("Introduction_Data"),
+                  course.pronunciation);
         writeTree(db, QStringLiteral("StarBookCJ_TV"), QStringLiteral("StarBookCJ_Data"), course.grammar);
         tx.commit();
     }
@@ -768,7 +801,8 @@ BuildSummary buildCourse(const BuildOptions &options)
         QFile f(QDir(staging).filePath(QStringLiteral("MuteData/%1.MP3").arg(s)));
         if (!f.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write MuteData");
-        f.write(encodeMp3(makeSilence(s, 2), SilenceKbps, QDir(scratch).filePath(QStringLiteral("mute.mp3"))));
+        f.write(
+            encodeMp3(makeSilence(s, 2), SilenceKbps, QDir(scratch).filePath(QStringLiteral("mute.mp3"))));
     }
     const QDir sounds(QDir(source).filePath(QStringLiteral("sounds")));
     for (const QString &name : sounds.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {

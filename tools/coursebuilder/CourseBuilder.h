@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace hoshi::course {
+namespace hoshi::course
+{
 
 enum class Voice { Tone, Speech };
 

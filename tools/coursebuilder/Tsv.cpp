@@ -2,7 +2,8 @@
 
 #include <QFile>
 
-namespace hoshi::course {
+namespace hoshi::course
+{
 
 SourceError::SourceError(const QString &file, int line, const QString &message)
     : std::runtime_error(QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message).toUtf8().toStdString())

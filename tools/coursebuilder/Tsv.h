@@ -10,7 +10,8 @@
 
 #include <stdexcept>
 
-namespace hoshi::course {
+namespace hoshi::course
+{
 
 // A fault in the course source, reported as "file:line: message".
 class SourceError : public std::runtime_error
