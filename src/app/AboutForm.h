@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 
 class QLabel;
 
@@ -23,6 +24,8 @@ public:
     static bool Deltree(const QString &path);
 
     SoundPlay *soundPlay() const { return m_soundPlay; }
+    // The mini word window's end-of-sound handler (study mode 8), set by that window.
+    void setMiniSoundDone(std::function<void()> handler) { m_miniSoundDone = std::move(handler); }
     // Drops the learner's previous recording (before a new one, on a change of item, on release).
     void releaseRecording();
     SoundRecorder *soundRecorder() const { return m_soundRecorder; }
@@ -38,7 +41,10 @@ protected:
 private:
     void setFrameStyle();
     void initSound();
+    void onSoundDone(int player);
+    void onWaveAnalysisStop(int player, int totalPeaks);
     SoundPlay *m_soundPlay = nullptr;
+    std::function<void()> m_miniSoundDone;
     SoundRecorder *m_soundRecorder = nullptr;
 };
 

@@ -15,12 +15,6 @@
 
 namespace hoshi {
 
-namespace words { void registerFrames(); }
-namespace speech { void registerFrames(); }
-namespace reading { void registerFrames(); }
-namespace game { void registerFrames(); }
-namespace exporter { void registerFrames(); }
-
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
@@ -62,12 +56,6 @@ int runProgram(int argc, char **argv)
     Application app(argc, argv);
     setupApplication(app);
     QDir().mkpath(programPath(QStringLiteral("Temp")));
-
-    words::registerFrames();
-    speech::registerFrames();
-    reading::registerFrames();
-    game::registerFrames();
-    exporter::registerFrames();
 
     auto *about = new AboutForm;
     if (about->exec() != QDialog::Accepted)

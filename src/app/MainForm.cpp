@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
+#include "app/SetupForm.h"
 #include "app/SideBar.h"
 #include "app/Skin.h"
 #include "app/SoundHub.h"
@@ -551,8 +552,14 @@ void MainForm::showAboutBox()
 
 void MainForm::showSettingsDialog()
 {
-    if (m_settingsDialog)
+    if (m_settingsDialog) {
         m_settingsDialog();
+        return;
+    }
+    if (!SetupForm)
+        SetupForm = new hoshi::SetupForm(this);
+    centreOnWorkArea(SetupForm);
+    SetupForm->exec();
 }
 
 void MainForm::openFrame(const FrameInfo &info)

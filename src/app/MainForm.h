@@ -16,6 +16,7 @@ namespace hoshi {
 
 class BalloonHint;
 class BarFrame;
+class SetupForm;
 class SideBar;
 class WorkFrame;
 struct FrameInfo;
@@ -81,6 +82,7 @@ public:
     QList<QToolButton *> MainButtons; // Main_SpeedButton_01..05
     BalloonHint *CnHintWindow1 = nullptr;
     QMenu *PopupMenu_Lesson = nullptr;
+    QPointer<hoshi::SetupForm> SetupForm;
     QTimer Timer_JS;
     QTimer FirstPageTS_Timer;
     QTimer Timer1;

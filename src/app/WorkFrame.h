@@ -32,6 +32,14 @@ public:
         Q_UNUSED(parentCaption)
     }
 
+    // Events of the shared player and recorder, routed by the splash window to the frame
+    // that owns them: end of a clip on player 2 during auto-play (study mode 1 or 9), the
+    // recording's duration and finalisation and the waveform analysis (the kana chart).
+    virtual void soundDone() {}
+    virtual void recordingDuration(int ms) { Q_UNUSED(ms) }
+    virtual void recordingFinalizationDone() {}
+    virtual void waveAnalysisStop(int totalPeaks) { Q_UNUSED(totalPeaks) }
+
     // The skin colour changed (frames with their own colours redraw them).
     virtual void skinChanged() {}
 

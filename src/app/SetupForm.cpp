@@ -1,0 +1,171 @@
+#include "app/SetupForm.h"
+
+#include "app/AboutForm.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/SettingsFile.h"
+#include "app/SoundHub.h"
+#include "content/ProgramFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QShowEvent>
+#include <QStyleOptionSlider>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace hoshi {
+
+SetupForm::SetupForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("SetupForm"));
+    setWindowTitle(QStringLiteral("系统设置"));
+    setFixedSize(389, 433);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 14);
+    layout->setSpacing(12);
+
+    auto *tempoBox = new QGroupBox(QStringLiteral("朗读速度"), this);
+    auto *tempoRow = new QHBoxLayout(tempoBox);
+    sTrackBar1 = new QSlider(Qt::Horizontal, tempoBox);
+    sTrackBar1->setObjectName(QStringLiteral("sTrackBar1"));
+    sTrackBar1->setRange(-50, 50);
+    sTrackBar1->setPageStep(5);
+    sTrackBar1->setSingleStep(1);
+    sTrackBar1->setTickInterval(5);
+    sTrackBar1->setTickPosition(QSlider::TicksBothSides);
+    sTrackBar1->setAccessibleName(QStringLiteral("朗读速度"));
+    sSpeedButton1 = new QToolButton(tempoBox);
+    sSpeedButton1->setObjectName(QStringLiteral("sSpeedButton1"));
+    sSpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    sSpeedButton1->setToolTip(QStringLiteral("试听朗读速度"));
+    sSpeedButton1->setAccessibleName(QStringLiteral("试听朗读速度"));
+    tempoRow->addWidget(new QLabel(QStringLiteral("慢"), tempoBox));
+    tempoRow->addWidget(sTrackBar1, 1);
+    tempoRow->addWidget(new QLabel(QStringLiteral("快"), tempoBox));
+    tempoRow->addWidget(sSpeedButton1);
+    layout->addWidget(tempoBox);
+
+    auto *outBox = new QGroupBox(QStringLiteral("MP3输出"), this);
+    auto *outRow = new QHBoxLayout(outBox);
+    sComboEdit1 = new QLineEdit(outBox);
+    sComboEdit1->setObjectName(QStringLiteral("sComboEdit1"));
+    sComboEdit1->setAccessibleName(QStringLiteral("MP3输出文件夹"));
+    sComboEdit1Button = new QToolButton(outBox);
+    sComboEdit1Button->setObjectName(QStringLiteral("sComboEdit1Button"));
+    sComboEdit1Button->setText(QStringLiteral("…"));
+    sComboEdit1Button->setToolTip(QStringLiteral("选择输出文件夹"));
+    sComboEdit1Button->setAccessibleName(QStringLiteral("选择输出文件夹"));
+    outRow->addWidget(sComboEdit1, 1);
+    outRow->addWidget(sComboEdit1Button);
+    layout->addWidget(outBox);
+
+    auto *optBox = new QGroupBox(QStringLiteral("其他"), this);
+    auto *optCol = new QVBoxLayout(optBox);
+    sCheckBox1 = new QCheckBox(QStringLiteral("声音提示开关"), optBox);
+    sCheckBox1->setObjectName(QStringLiteral("sCheckBox1"));
+    sCheckBox2 = new QCheckBox(QStringLiteral("恢复默认设置"), optBox);
+    sCheckBox2->setObjectName(QStringLiteral("sCheckBox2"));
+    optCol->addWidget(sCheckBox1);
+    optCol->addWidget(sCheckBox2);
+    layout->addWidget(optBox);
+    layout->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    sBitBtn1 = new QPushButton(QStringLiteral("确 定"), this);
+    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
+    sBitBtn1->setDefault(true);
+    sBitBtn2 = new QPushButton(QStringLiteral("取 消"), this);
+    sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
+    buttons->addStretch();
+    buttons->addWidget(sBitBtn1);
+    buttons->addWidget(sBitBtn2);
+    layout->addLayout(buttons);
+
+    connect(sBitBtn1, &QPushButton::clicked, this, &SetupForm::accept);
+    connect(sBitBtn2, &QPushButton::clicked, this, &SetupForm::reject);
+    connect(sComboEdit1Button, &QToolButton::clicked, this, &SetupForm::chooseFolder);
+    connect(sTrackBar1, &QSlider::sliderMoved, this, &SetupForm::showTempoTip);
+    connect(sTrackBar1, &QSlider::valueChanged, this, [this] {
+        if (sTrackBar1->isSliderDown())
+            showTempoTip();
+    });
+    connect(sSpeedButton1, &QToolButton::clicked, this, [this] {
+        if (g::MainForm)
+            g::MainForm->PlaySound(QString::fromLatin1(SampleCode), sTrackBar1->value(), false);
+    });
+}
+
+SetupForm::~SetupForm() = default;
+
+void SetupForm::showTempoTip()
+{
+    // The position shown in a tooltip above the thumb while dragging.
+    QStyleOptionSlider opt;
+    opt.initFrom(sTrackBar1);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = sTrackBar1->minimum();
+    opt.maximum = sTrackBar1->maximum();
+    opt.sliderPosition = sTrackBar1->sliderPosition();
+    opt.sliderValue = sTrackBar1->value();
+    const QRect handle =
+        sTrackBar1->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, sTrackBar1);
+    const QPoint at = sTrackBar1->mapToGlobal(QPoint(handle.center().x(), handle.top() - 28));
+    QToolTip::showText(at, QString::number(sTrackBar1->sliderPosition()), sTrackBar1);
+}
+
+void SetupForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    sTrackBar1->setValue(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 0));
+    sComboEdit1->setText(
+        settings().ReadString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"), QStringLiteral("C:\\Hoshi第一册MP3")));
+    sCheckBox1->setChecked(settings().ReadBool(QStringLiteral("System"), QStringLiteral("Sound_TS"), true));
+    sCheckBox2->setChecked(false);
+}
+
+void SetupForm::chooseFolder()
+{
+    QString chosen;
+    if (m_chooser)
+        chosen = m_chooser(sComboEdit1->text());
+    else
+        chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("选择MP3输出文件夹"), sComboEdit1->text());
+    if (!chosen.isEmpty())
+        sComboEdit1->setText(QDir::toNativeSeparators(chosen));
+}
+
+void SetupForm::accept()
+{
+    SettingsFile &s = settings();
+    s.WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), sTrackBar1->value());
+    s.WriteString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"), sComboEdit1->text());
+    s.WriteBool(QStringLiteral("System"), QStringLiteral("Sound_TS"), sCheckBox1->isChecked());
+    if (sCheckBox2->isChecked())
+        restoreDefaults(s);
+    QDialog::accept();
+}
+
+void SetupForm::done(int result)
+{
+    // Every close stops the sample clip and empties Temp.
+    sound::stopAndClose(2);
+    AboutForm::Deltree(programPath(QStringLiteral("Temp")));
+    QDialog::done(result);
+}
+
+} // namespace hoshi

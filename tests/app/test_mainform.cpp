@@ -1,0 +1,234 @@
+#include "TestHome.h"
+#include "app/AboutForm.h"
+#include "app/BalloonHint.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MessageBox.h"
+#include "app/SettingsFile.h"
+#include "app/SoundClips.h"
+#include "app/Desktop.h"
+#include "content/ContentDatabases.h"
+
+#include <QtTest>
+
+using namespace hoshi;
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void strFormat_data();
+    void strFormat();
+    void studyTime_data();
+    void studyTime();
+    void placement_data();
+    void placement();
+    void clipMap_data();
+    void clipMap();
+    void feedbackMail();
+    void firstAndThirdRuns();
+    void formStateOnClose_data();
+    void formStateOnClose();
+    void deltreeEmptiesButKeepsFolders();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    QList<MessageRequest> m_messages;
+    QMessageBox::StandardButton m_answer = QMessageBox::No;
+};
+
+void TestMainForm::init()
+{
+    m_home = std::make_unique<TestHome>();
+    openSettingsFile();
+    ContentDatabases::instance().closeAll();
+    m_messages.clear();
+    setMessageHandler([this](const MessageRequest &r) {
+        m_messages << r;
+        return m_answer;
+    });
+    setUrlOpener([](const QUrl &) { return true; });
+}
+
+void TestMainForm::cleanup()
+{
+    setMessageHandler({});
+    ContentDatabases::instance().closeAll();
+    m_home.reset();
+}
+
+void TestMainForm::strFormat_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("kept") << "Ab e,z" << "Ab e,z";
+    QTest::newRow("kana masked") << "かな" << "※※";
+    QTest::newRow("left quote") << "‘" << "’";
+    QTest::newRow("punctuation") << "a-1.?!。，？！、" << "a-1.?!。，？！、";
+    QTest::newRow("mixed") << "ka か!" << "ka ※!";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestMainForm::strFormat()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(MainForm::StrFormat(in), out);
+}
+
+void TestMainForm::studyTime_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << qint64(0) << "时间［00:00:00］";
+    QTest::newRow("5 s") << qint64(5999) << "时间［00:00:05］";
+    QTest::newRow("1 h 1 m 1 s") << qint64(3661000) << "时间［01:01:01］";
+    QTest::newRow("100 h") << qint64(360000000) << "时间［100:00:00］";
+}
+
+void TestMainForm::studyTime()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(MainForm::studyTimeText(ms), text);
+}
+
+void TestMainForm::placement_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("chart in small area") << "VoiceFrame2" << QSize(814, 700) << QRect(5, 5, 804, 690);
+    QTest::newRow("chart centred") << "VoiceFrame2" << QSize(900, 700) << QRect(48, 37, 804, 626);
+    QTest::newRow("quiz low area") << "VoiceFrame3" << QSize(900, 636) << QRect(5, 5, 890, 626);
+    QTest::newRow("other frame") << "WordFrame01" << QSize(900, 700) << QRect(5, 5, 890, 690);
+}
+
+void TestMainForm::placement()
+{
+    QFETCH(QString, frame);
+    QFETCH(QSize, area);
+    QFETCH(QRect, rect);
+    QCOMPARE(MainForm::framePlacement(frame, area.width(), area.height()), rect);
+}
+
+void TestMainForm::clipMap_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("table"); // empty: no row of the map; "error": conversion error
+    QTest::newRow("sample text code") << "KZ1K0201003" << "Text01";
+    QTest::newRow("text 07") << "KZ1K0701001" << "Text01";
+    QTest::newRow("text 08") << "KZ1K0801001" << "Text02";
+    QTest::newRow("text 14") << "KZ1K1401001" << "Text02";
+    QTest::newRow("text 15") << "KZ1K1501001" << "Text03";
+    QTest::newRow("text 20") << "KZ1K2001001" << "Text03";
+    QTest::newRow("word 01") << "KZ1D0101001" << "Word01";
+    QTest::newRow("word 20") << "KZ1D2002001" << "Word01";
+    QTest::newRow("word 21") << "KZ1D2101001" << "";
+    QTest::newRow("word 00") << "KZ1D0001001" << "";
+    QTest::newRow("lower-case prefix") << "kz1d0101001" << "";
+    QTest::newRow("unknown prefix") << "XXXX0101001" << "";
+    QTest::newRow("not a number") << "KZ1DAB01001" << "error";
+}
+
+void TestMainForm::clipMap()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, table);
+    if (table == "error") {
+        QVERIFY_THROWS_EXCEPTION(SoundCodeError, clipLocation(code));
+        return;
+    }
+    const auto where = clipLocation(code);
+    QCOMPARE(where ? where->table : QString(), table);
+}
+
+void TestMainForm::feedbackMail()
+{
+    const QString url = MainForm::feedbackMailUrl(QDate(2026, 3, 7)).toString();
+    QVERIFY(url.startsWith("mailto:" + contact::FeedbackMail));
+    QVERIFY(url.contains("《Fuyo—Hoshi修订本「第一册」》用户反馈信息"));
+    QVERIFY(url.contains("     日    期：2026年03月07日%0D%0A"));
+    QVERIFY(url.contains("     软件名称：Fuyo—Hoshi修订本「第一册」v3.0 Build 2017.11.17%0D%0A"));
+    QVERIFY(url.contains("     反馈问题：%0D%0A"));
+}
+
+void TestMainForm::firstAndThirdRuns()
+{
+    AboutForm about;
+    QStringList hintTexts;
+    for (int run = 1; run <= 3; ++run) {
+        MainForm main;
+        main.show();
+        QCOMPARE(g::HintShowCount, run - 1);
+        QCOMPARE(settings().ReadInteger("System", "Hint_TS", 0), run);
+        QCOMPARE(main.FirstPage_BZ, run <= 2);
+        // The home-button hint comes 1 s after a frame is shown, once per run.
+        main.FirstPageTS_Timer.start();
+        QTest::qWait(1100);
+        hintTexts << (main.CnHintWindow1->isVisible() ? main.CnHintWindow1->text() : QString());
+        main.CnHintWindow1->hide();
+        main.FirstPageTS_Timer.start();
+        QTest::qWait(1100);
+        QVERIFY(!main.CnHintWindow1->isVisible());
+        m_answer = QMessageBox::Yes;
+        main.close();
+    }
+    QCOMPARE(settings().ReadInteger("System", "FirstPageTS", 1), 3);
+    QCOMPARE(hintTexts[0], QString("点击这里或按F12键，返回到首页（导航页面）！"));
+    QVERIFY(!hintTexts[1].isEmpty());
+    QVERIFY(hintTexts[2].isEmpty());
+}
+
+void TestMainForm::formStateOnClose_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("normal") << int(Qt::WindowNoState) << 0;
+    QTest::newRow("maximised") << int(Qt::WindowMaximized) << 1;
+    QTest::newRow("minimised leaves it") << int(Qt::WindowMinimized) << 7;
+}
+
+void TestMainForm::formStateOnClose()
+{
+    QFETCH(int, state);
+    QFETCH(int, stored);
+    AboutForm about;
+    settings().WriteInteger("System", "MyFormState", 7);
+    MainForm main;
+    main.show();
+    main.setWindowState(Qt::WindowStates(state));
+    m_answer = QMessageBox::No;
+    main.close();
+    QVERIFY(main.isVisible() || state == int(Qt::WindowMinimized));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, QString("确认要退出『 Hoshi修订本「第一册」 』吗？"));
+    QCOMPARE(m_messages[0].caption, QString("提示"));
+    QCOMPARE(settings().ReadInteger("System", "MyFormState", -1), stored);
+    QVERIFY(main.Timer_JS.isActive());
+    m_answer = QMessageBox::Yes;
+    main.close();
+    QVERIFY(!main.Timer_JS.isActive());
+}
+
+void TestMainForm::deltreeEmptiesButKeepsFolders()
+{
+    const QString temp = m_home->file("Temp");
+    QDir().mkpath(temp + "/sub/deeper");
+    for (const QString f : {"/a.mp3", "/sub/b.wav", "/sub/deeper/c", "/.keep"}) {
+        QFile file(temp + f);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    AboutForm::Deltree(temp);
+    QVERIFY(QDir(temp + "/sub/deeper").exists());
+    QVERIFY(!QFile::exists(temp + "/a.mp3"));
+    QVERIFY(!QFile::exists(temp + "/sub/b.wav"));
+    QVERIFY(!QFile::exists(temp + "/sub/deeper/c"));
+    QVERIFY(QFile::exists(temp + "/.keep"));
+    QVERIFY(!AboutForm::Deltree(m_home->file("NoSuchFolder")));
+}
+
+QTEST_MAIN(TestMainForm)
+#include "test_mainform.moc"

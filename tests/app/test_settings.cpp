@@ -1,0 +1,157 @@
+#include "TestHome.h"
+#include "app/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using hoshi::SettingsFile;
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void missingFileReadsDefaults();
+    void namesIgnoreCaseAndOtherLinesStay();
+    void integersAndBooleans_data();
+    void integersAndBooleans();
+    void chineseTextRoundTrip();
+    void garbageReadsDefaults();
+    void failedWriteKeepsOldFile();
+    void restoreWritesRestoreValues();
+};
+
+void TestSettings::missingFileReadsDefaults()
+{
+    QTemporaryDir dir;
+    SettingsFile s(dir.filePath("Config.ini"));
+    QCOMPARE(s.ReadInteger("System", "FirstPageTS", 1), 1);
+    QCOMPARE(s.ReadBool("System", "Sound_TS", true), true);
+    QCOMPARE(s.ReadString("MP3Out", "OutPath", "C:\\Hoshi第一册MP3"), QString("C:\\Hoshi第一册MP3"));
+    QVERIFY(!QFile::exists(dir.filePath("Config.ini")));
+    QVERIFY(s.WriteInteger("System", "Hint_TS", 1));
+    QVERIFY(QFile::exists(dir.filePath("Config.ini")));
+}
+
+void TestSettings::namesIgnoreCaseAndOtherLinesStay()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("; kept comment\r\n[WSYExercise]\r\nPX_Random=1\r\nOther=x\r\n[Mine]\r\nfree line without equals\r\n");
+    f.close();
+    SettingsFile s(path);
+    QVERIFY(s.WriteString("wsyexercise", "pX_Random", "0"));
+    QCOMPARE(s.ReadBool("WSYExercise", "PX_Random", true), false);
+    QVERIFY(s.WriteString("System", "Tempo", "30"));
+    QCOMPARE(s.ReadInteger("SYSTEM", "tempo", 0), 30);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains("; kept comment"));
+    QVERIFY(text.contains("Other=x"));
+    QVERIFY(text.contains("free line without equals"));
+    QCOMPARE(text.count("Random", Qt::CaseInsensitive), 1); // one key, updated in place
+}
+
+void TestSettings::integersAndBooleans_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("asInt");
+    QTest::addColumn<bool>("asBool");
+    QTest::newRow("one") << "1" << 1 << true;
+    QTest::newRow("zero") << "0" << 0 << false;
+    QTest::newRow("any non-zero is true") << "7" << 7 << true;
+    QTest::newRow("negative") << "-50" << -50 << true;
+    QTest::newRow("blanks around") << "  12 " << 12 << true;
+    QTest::newRow("not a number reads default") << "12abc" << 99 << true;
+    QTest::newRow("empty reads default") << "" << 99 << true;
+}
+
+void TestSettings::integersAndBooleans()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, asInt);
+    QFETCH(bool, asBool);
+    QTemporaryDir dir;
+    SettingsFile s(dir.filePath("Config.ini"));
+    s.WriteString("A", "K", stored);
+    QCOMPARE(s.ReadInteger("A", "K", 99), asInt);
+    QCOMPARE(s.ReadBool("A", "K", true), asBool);
+    s.WriteBool("A", "B", false);
+    QCOMPARE(s.ReadString("A", "B", "x"), QString("0"));
+    s.WriteBool("A", "B", true);
+    QCOMPARE(s.ReadString("A", "B", "x"), QString("1"));
+}
+
+void TestSettings::chineseTextRoundTrip()
+{
+    QTemporaryDir dir;
+    SettingsFile s(dir.filePath("Config.ini"));
+    s.WriteString("WordCJ", "Lesson", "Hoshi第12课");
+    s.WriteString("MP3Out", "OutPath", "/home/学生/日语 MP3");
+    SettingsFile again(dir.filePath("Config.ini"));
+    QCOMPARE(again.ReadString("WordCJ", "Lesson", ""), QString("Hoshi第12课"));
+    QCOMPARE(again.ReadString("MP3Out", "OutPath", ""), QString("/home/学生/日语 MP3"));
+}
+
+void TestSettings::garbageReadsDefaults()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i)
+        junk.append(char((i * 7919) & 0xff));
+    f.write(junk);
+    f.close();
+    SettingsFile s(path);
+    QCOMPARE(s.ReadInteger("System", "SkinColor", 0), 0);
+    QCOMPARE(s.ReadString("WordCJ", "Lesson", "Hoshi第1课"), QString("Hoshi第1课"));
+    QVERIFY(s.WriteInteger("System", "SkinColor", 3));
+    QCOMPARE(s.ReadInteger("System", "SkinColor", 0), 3);
+}
+
+void TestSettings::failedWriteKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString sub = dir.filePath("ro");
+    QDir().mkpath(sub);
+    const QString path = sub + "/Config.ini";
+    SettingsFile s(path);
+    QVERIFY(s.WriteString("System", "Tempo", "10"));
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(sub).isWritable())
+        QSKIP("running with rights that ignore folder permissions");
+    QVERIFY(!s.WriteString("System", "Tempo", "20"));
+    QCOMPARE(s.ReadInteger("System", "Tempo", 0), 10);
+    QCOMPARE(QDir(sub).entryList(QDir::Files), QStringList{"Config.ini"});
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestSettings::restoreWritesRestoreValues()
+{
+    QTemporaryDir dir;
+    SettingsFile s(dir.filePath("Config.ini"));
+    s.WriteInteger("System", "MyFormState", 1);
+    s.WriteInteger("WordCJ", "RecordWZ", 7);
+    s.WriteInteger("System", "Tempo", 30);
+    hoshi::restoreDefaults(s);
+    // Values where restore differs from the reading default.
+    QCOMPARE(s.ReadInteger("WordMini", "JGTime", 1), 2);
+    QCOMPARE(s.ReadInteger("MP3Out", "JGTime", 1), 2);
+    QCOMPARE(s.ReadInteger("WordFX", "TXie_Learn_Mode", 1), 0);
+    QCOMPARE(s.ReadInteger("System", "FirstPageTS", 1), 0);
+    QCOMPARE(s.ReadBool("WSYExercise", "PX_Random", true), false);
+    QCOMPARE(s.ReadString("System", "FirstRun", ""), QString("1"));
+    QCOMPARE(s.ReadInteger("System", "Tempo", 5), 0);
+    // Keys restore leaves alone.
+    QCOMPARE(s.ReadInteger("System", "MyFormState", 0), 1);
+    QCOMPARE(s.ReadInteger("WordCJ", "RecordWZ", 0), 7);
+    QVERIFY(!s.ValueExists("Game01", "GameTime"));
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"

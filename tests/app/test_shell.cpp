@@ -1,0 +1,287 @@
+#include "TestHome.h"
+#include "app/AboutForm.h"
+#include "app/Desktop.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MessageBox.h"
+#include "app/SettingsFile.h"
+#include "app/SetupForm.h"
+#include "app/SideBar.h"
+#include "app/WorkFrame.h"
+#include "content/ContentDatabases.h"
+#include "content/audio/SoundPlay.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace hoshi;
+
+// A frame that records what happens to it.
+class FakeFrame : public WorkFrame
+{
+public:
+    static QStringList log;
+    FakeFrame(const QString &name, QWidget *parent) : WorkFrame(name, parent)
+    {
+        log << "create " + name + (g::CurrentFrame ? " while " + g::CurrentFrame->objectName() + " alive" : "");
+        SelLessonLabel = new QLabel(this);
+        Lesson = "Hoshi第2课";
+    }
+    ~FakeFrame() override { log << "destroy " + objectName(); }
+    void InitializationFrame() override { log << "init " + objectName(); }
+    void releaseStep() override
+    {
+        log << "release " + objectName() + (g::CurrentFrame == this ? " (current)" : "");
+    }
+    QString lessonCatalogue() const override
+    {
+        return objectName() == "TextFrame01" ? "K_Lesson" : "D_Lesson";
+    }
+    void selectLesson(const QString &lesson, const QString &) override
+    {
+        Lesson = lesson;
+        log << "lesson " + lesson;
+    }
+};
+QStringList FakeFrame::log;
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sideBarGroups();
+    void switchingReleasesBeforeCreating();
+    void shortcutOpensGroupAndPressesButton();
+    void headerClickCancelsShortcut();
+    void homeCommandReleasesFrameAndButtons();
+    void lessonMenuItemsAndChoice();
+    void settingsDialogRestoreAndClose();
+    void playSoundFindsAndPlaysClips();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<AboutForm> m_about;
+    std::unique_ptr<MainForm> m_main;
+    QList<MessageRequest> m_messages;
+};
+
+void TestShell::initTestCase()
+{
+    for (const auto &[name, group, button] :
+         {std::tuple{"WordFrame01", 1, "BarButton1"}, std::tuple{"WordFrame02", 1, "BarButton2"},
+          std::tuple{"TextFrame01", 1, "BarButton4"}, std::tuple{"VoiceFrame2", 0, "BarButton2"}}) {
+        const QString n = QString::fromLatin1(name);
+        FrameRegistry::instance().add({n, group, QString::fromLatin1(button),
+                                       [n](QWidget *p) -> WorkFrame * { return new FakeFrame(n, p); }});
+    }
+}
+
+void TestShell::init()
+{
+    m_home = std::make_unique<TestHome>();
+    ContentDatabases::instance().closeAll();
+    m_messages.clear();
+    setMessageHandler([this](const MessageRequest &r) {
+        m_messages << r;
+        return QMessageBox::Yes;
+    });
+    setUrlOpener([](const QUrl &) { return true; });
+    m_about = std::make_unique<AboutForm>();
+    m_main = std::make_unique<MainForm>();
+    m_main->show();
+    FakeFrame::log.clear();
+}
+
+void TestShell::cleanup()
+{
+    m_main->close();
+    m_main.reset();
+    m_about.reset();
+    setMessageHandler({});
+    ContentDatabases::instance().closeAll();
+    m_home.reset();
+}
+
+void TestShell::sideBarGroups()
+{
+    SideBar *bar = m_main->sideBar();
+    QCOMPARE(SideBar::groupCaptions(),
+             QStringList({"日语发音", "单词课文", "语音语法", "系统设置", "软件帮助"}));
+    bar->header(1)->click();
+    QCOMPARE(g::CurrentBarFrame->objectName(), QString("BarFrame2"));
+    QCOMPARE(g::BarGroupIndex, 1);
+    QPointer<QWidget> first = g::CurrentBarFrame.data();
+    bar->header(4)->click();
+    QVERIFY(first.isNull()); // the group open before is destroyed with its frame
+    QCOMPARE(g::CurrentBarFrame->objectName(), QString("BarFrame6"));
+    QCOMPARE(g::BarGroupIndex, 1); // groups 3 and 4 leave it
+    bar->header(4)->click();       // closing the open group
+    QVERIFY(g::CurrentBarFrame.isNull());
+    bar->header(2)->click();
+    auto *frame = bar->openFrame();
+    QVERIFY(frame->button("BarButton3")->isHidden());
+    QVERIFY(frame->button("BarButton4")->isHidden());
+    QVERIFY(!frame->button("BarButton2")->isEnabled()); // no repeat-after frame here: visibly unavailable
+}
+
+void TestShell::switchingReleasesBeforeCreating()
+{
+    m_main->sideBar()->openGroup(1);
+    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    auto *bar = m_main->sideBar()->openFrame();
+    bar->button("BarButton1")->click();
+    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    QVERIFY(!m_main->MainPan->isVisible());
+    bar->button("BarButton2")->click();
+    bar->button("BarButton2")->click(); // the shown frame's button gives a fresh frame
+    QCOMPARE(FakeFrame::log, QStringList({"create WordFrame01", "init WordFrame01",
+                                          "release WordFrame01 (current)", "destroy WordFrame01",
+                                          "create WordFrame02", "init WordFrame02",
+                                          "release WordFrame02 (current)", "destroy WordFrame02",
+                                          "create WordFrame02", "init WordFrame02"}));
+    QCOMPARE(g::CurrentFrame->geometry(), QRect(5, 5, m_main->workArea()->width() - 10,
+                                                m_main->workArea()->height() - 10));
+}
+
+void TestShell::shortcutOpensGroupAndPressesButton()
+{
+    QElapsedTimer t;
+    t.start();
+    m_main->MainButtons[0]->click(); // 单词初记
+    QCOMPARE(g::CurrentBarFrame->objectName(), QString("BarFrame2"));
+    QVERIFY(!g::CurrentFrame);
+    QTRY_VERIFY(g::CurrentFrame);
+    QVERIFY(t.elapsed() >= 90);
+    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    QVERIFY(m_main->sideBar()->openFrame()->button("BarButton1")->isChecked());
+    // The group is open already: it is not reopened; the button is pressed 100 ms later.
+    QPointer<QWidget> group = g::CurrentBarFrame.data();
+    m_main->MainButtons[3]->click(); // 阅读课文
+    QTRY_COMPARE(g::CurrentFrame->objectName(), QString("TextFrame01"));
+    QCOMPARE(g::CurrentBarFrame.data(), group.data());
+}
+
+void TestShell::headerClickCancelsShortcut()
+{
+    m_main->MainButtons[0]->click();
+    m_main->sideBar()->header(1)->click(); // closes the group at once, and drops the command
+    QTest::qWait(250);
+    QVERIFY(!g::CurrentFrame);
+    QCOMPARE(m_main->ButtonClickFrame_BZ, 0);
+}
+
+void TestShell::homeCommandReleasesFrameAndButtons()
+{
+    m_main->MainButtons[0]->click();
+    QTRY_VERIFY(g::CurrentFrame);
+    QTest::keyClick(m_main.get(), Qt::Key_F12);
+    QTRY_VERIFY(!g::CurrentFrame);
+    QVERIFY(m_main->MainPan->isVisible());
+    for (auto *b : m_main->sideBar()->openFrame()->buttons())
+        QVERIFY(!b->isChecked());
+    QVERIFY(FakeFrame::log.contains("release WordFrame01 (current)"));
+}
+
+void TestShell::lessonMenuItemsAndChoice()
+{
+    m_main->sideBar()->openGroup(1);
+    m_main->sideBar()->openFrame()->button("BarButton1")->click();
+    QMenu *menu = m_main->lessonMenu();
+    QStringList captions;
+    QString checked;
+    for (QAction *a : menu->actions()) {
+        captions << a->text();
+        if (a->isChecked())
+            checked = a->text();
+    }
+    QVERIFY(captions.size() >= 4);
+    QCOMPARE(captions.first(), QString("Hoshi第1课"));
+    QVERIFY(captions.contains("Hoshi第20课"));
+    QCOMPARE(checked, QString("Hoshi第2课"));
+    QCOMPARE(menu->actions()[1]->statusTip(), QString("2"));
+    // A chosen lesson reaches the frame and stops a clip that plays.
+    m_main->PlaySound("KZ1D0101001", 0, true);
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    menu->actions().last()->trigger();
+    QCOMPARE(g::CurrentFrame->Lesson, captions.last());
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
+    // The text frame lists the text catalogue.
+    m_main->sideBar()->openFrame()->button("BarButton4")->click();
+    QVERIFY(!m_main->lessonMenu()->actions().isEmpty());
+    QCOMPARE(m_main->lessonMenu()->actions().first()->text(), QString("Hoshi第2课"));
+}
+
+void TestShell::settingsDialogRestoreAndClose()
+{
+    SetupForm dialog;
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QString("系统设置"));
+    QCOMPARE(dialog.size(), QSize(389, 433));
+    QCOMPARE(dialog.sTrackBar1->value(), 0);
+    QCOMPARE(dialog.sComboEdit1->text(), QString("C:\\Hoshi第一册MP3"));
+    QVERIFY(dialog.sCheckBox1->isChecked());
+    dialog.sTrackBar1->setValue(30);
+    dialog.sCheckBox2->setChecked(true);
+    dialog.sBitBtn1->click();
+    QCOMPARE(settings().ReadInteger("System", "Tempo", 5), 0);
+    QCOMPARE(settings().ReadInteger("WordMini", "JGTime", 1), 2);
+    QCOMPARE(settings().ReadInteger("MP3Out", "JGTime", 1), 2);
+    QCOMPARE(settings().ReadInteger("WordFX", "TXie_Learn_Mode", 1), 0);
+
+    // Without restore OK writes the three values; closing stops the sample clip.
+    dialog.show();
+    dialog.sTrackBar1->setValue(-20);
+    dialog.sCheckBox1->setChecked(false);
+    dialog.sSpeedButton1->click();
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    QFile temp(m_home->file("Temp/extra.tmp"));
+    QVERIFY(temp.open(QIODevice::WriteOnly));
+    temp.close();
+    dialog.sBitBtn1->click();
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
+    QVERIFY(!QFile::exists(m_home->file("Temp/extra.tmp")));
+    QCOMPARE(settings().ReadInteger("System", "Tempo", 0), -20);
+    QCOMPARE(settings().ReadBool("System", "Sound_TS", true), false);
+    // Cancel writes nothing.
+    dialog.show();
+    dialog.sTrackBar1->setValue(40);
+    dialog.sBitBtn2->click();
+    QCOMPARE(settings().ReadInteger("System", "Tempo", 0), -20);
+}
+
+void TestShell::playSoundFindsAndPlaysClips()
+{
+    QSignalSpy done(&soundPlay(), &SoundPlay::soundDone);
+    m_main->PlaySound("", 0, false); // nothing at all
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
+    m_main->PlaySound("KZ1K0201003", 0, true);
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    QVERIFY(QFile::exists(m_home->file("Temp/Sound.mp3")));
+    // A second call stops the first at once.
+    m_main->PlaySound("KZ1D0101001", 0, true);
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    QVERIFY(done.wait(8000));
+    QCOMPARE(done.count(), 1);
+    // Unknown prefix and a lesson outside the map end with an error after player 2 stopped.
+    m_main->PlaySound("KZ1D0101001", 0, true);
+    QVERIFY_THROWS_EXCEPTION(std::exception, m_main->PlaySound("XY1D0101001", 0, false));
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
+    QVERIFY_THROWS_EXCEPTION(std::exception, m_main->PlaySound("KZ1D2101001", 0, false));
+    QVERIFY_THROWS_EXCEPTION(std::exception, m_main->PlaySound("KZ1DXX01001", 0, false));
+    // Without a Temp folder the clip plays from memory.
+    QDir(m_home->file("Temp")).removeRecursively();
+    m_main->PlaySound("KZ1D0101001", 0, true);
+    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+}
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
