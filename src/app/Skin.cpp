@@ -56,6 +56,13 @@ QPalette basePalette()
     return p;
 }
 
+// Relative luminance (sRGB); accents at or below 0.13 read at 4.5:1 against white text and the light surfaces.
+double relativeLuminance(const QColor &c)
+{
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
 QColor tint(const QColor &c, int saturation, int hueOffset, bool strong)
 {
     if (saturation <= 0 && hueOffset == 0)
@@ -68,7 +75,14 @@ QColor tint(const QColor &c, int saturation, int hueOffset, bool strong)
     // Surfaces get a gentle tint; accents keep their strength so focus stays visible.
     const float extra = saturation / 100.0f * (strong ? 0.5f : 0.35f);
     s = std::clamp(s + extra, 0.0f, strong ? 1.0f : 0.55f);
-    return QColor::fromHslF(h, s, l, a);
+    // Accents carry white text (selection) or sit on light surfaces (links): keep them dark
+    // enough to read in every hue.
+    QColor out = QColor::fromHslF(h, s, l, a);
+    while (strong && relativeLuminance(out) > 0.13 && l > 0.05f) {
+        l -= 0.02f;
+        out = QColor::fromHslF(h, s, l, a);
+    }
+    return out;
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "app/Desktop.h"
 #include "content/ContentDatabases.h"
 
+#include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 using namespace hoshi;
 
@@ -32,6 +34,7 @@ private slots:
     void formStateOnClose_data();
     void formStateOnClose();
     void deltreeEmptiesButKeepsFolders();
+    void skinPresetsReadableAndApplied();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -228,6 +231,47 @@ void TestMainForm::deltreeEmptiesButKeepsFolders()
     QVERIFY(!QFile::exists(temp + "/sub/deeper/c"));
     QVERIFY(QFile::exists(temp + "/.keep"));
     QVERIFY(!AboutForm::Deltree(m_home->file("NoSuchFolder")));
+}
+
+static double luminance(const QColor &c)
+{
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+static double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void TestMainForm::skinPresetsReadableAndApplied()
+{
+    AboutForm about;
+    MainForm main;
+    main.show();
+    QSet<QRgb> windowColours;
+    for (int preset = 0; preset < 5; ++preset) {
+        main.SkinButtons[preset]->click();
+        QCOMPARE(settings().ReadInteger("System", "SkinColor", -1), preset);
+        const QPalette p = QApplication::palette();
+        QVERIFY2(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)) >= 7, qPrintable(QString::number(preset)));
+        QVERIFY(contrast(p.color(QPalette::Text), p.color(QPalette::Base)) >= 7);
+        QVERIFY(contrast(p.color(QPalette::ButtonText), p.color(QPalette::Button)) >= 7);
+        QVERIFY(contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)) >= 4.5);
+        QVERIFY(contrast(p.color(QPalette::Link), p.color(QPalette::Window)) >= 4.5);
+        // Focus and selection stand out from the surface.
+        QVERIFY(contrast(p.color(QPalette::Highlight), p.color(QPalette::Window)) >= 3);
+        QCoreApplication::processEvents();
+        const QImage shot = main.grab().toImage();
+        windowColours.insert(shot.pixel(main.workArea()->width() / 2, 8));
+    }
+    QCOMPARE(windowColours.size(), 5);
+    // A value outside 0..4 changes nothing.
+    const QPalette before = QApplication::palette();
+    main.ChangeSkinColor(5);
+    main.ChangeSkinColor(-1);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
 }
 
 QTEST_MAIN(TestMainForm)
