@@ -1,6 +1,7 @@
 #include "words/drill/DrillModes.h"
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
 QString settingsSection(WordFrameKind kind)
 {

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
 enum class WordFrameKind {
     FirstMemorisation, // WordFrame01: section WordCJ, store table UnFinishedWord1
@@ -12,7 +13,8 @@ enum class WordFrameKind {
 };
 
 // Mode numbers of the first-memorisation frame.
-namespace cjmode {
+namespace cjmode
+{
 constexpr int Browse = 1;
 constexpr int FollowRead = 2;
 constexpr int WordByWord = 3;
@@ -20,7 +22,8 @@ constexpr int Spelling = 4;
 } // namespace cjmode
 
 // Mode numbers of the review frame.
-namespace fxmode {
+namespace fxmode
+{
 constexpr int Recall = 1;
 constexpr int ListenChoose = 2;
 constexpr int Dictation = 3;

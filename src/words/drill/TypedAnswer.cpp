@@ -8,9 +8,11 @@
 
 #include <QFile>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
-namespace {
+namespace
+{
 constexpr int FeedbackPlayer = 3;
 constexpr int RightInterval = 1500;
 constexpr int WrongInterval = 3500;
@@ -42,7 +44,8 @@ AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTem
     if (answer.isEmpty() || !wordTemp.isOpen() || wordTemp.isEmpty())
         return d;
     d.checked = true;
-    d.right = answerMatches(answer, wordTemp.value(QStringLiteral("HanZi")), wordTemp.value(QStringLiteral("JiaMing")));
+    d.right = answerMatches(answer, wordTemp.value(QStringLiteral("HanZi")),
+                            wordTemp.value(QStringLiteral("JiaMing")));
     playFeedbackSound(d.right);
     d.drillEnded = wordTemp.rowCount() < 2;
     d.resultInterval = d.right ? RightInterval : WrongInterval;

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QVariant>
 
-namespace hoshi {
+namespace hoshi
+{
 class SoundPlay;
 }
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
 // Removes leading and trailing characters up to and including the blank (code <= 32).
 QString trimBlanks(const QString &text);
@@ -21,12 +23,11 @@ QString trimBlanks(const QString &text);
 // JiaMing when HanZi is null.
 bool answerMatches(const QString &answer, const QVariant &hanZi, const QVariant &jiaMing);
 
-struct AnswerDecision
-{
-    bool checked = false;   // false: the trimmed answer was empty, nothing happens
-    bool right = false;     // the answer is right
+struct AnswerDecision {
+    bool checked = false;    // false: the trimmed answer was empty, nothing happens
+    bool right = false;      // the answer is right
     bool drillEnded = false; // fewer than 2 rows: the last word was answered; show the end message
-    int resultInterval = 0; // result timer in ms (1500 right, 3500 wrong) when the drill goes on
+    int resultInterval = 0;  // result timer in ms (1500 right, 3500 wrong) when the drill goes on
 };
 
 // Checks the answer box's text against the current word of the working table and plays the

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
-namespace {
+namespace
+{
 
 bool isDrillMode(WordFrameKind kind, int mode)
 {
@@ -53,7 +55,8 @@ void copyToStore(WordFrameKind kind)
     copyToStore(kind, ContentDatabases::instance().database(dbname::Memory));
 }
 
-void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp, const QStringList &pendingQuestions)
+void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
+                 const QStringList &pendingQuestions)
 {
     if (!isDrillMode(kind, mode))
         return;
@@ -93,7 +96,8 @@ void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp, cons
 
 QString countQuestion(int n)
 {
-    return QStringLiteral("上次有 ") + QString::number(n) + QStringLiteral(" 个单词未学完，是否要继续学完吗？");
+    return QStringLiteral("上次有 ") + QString::number(n) +
+           QStringLiteral(" 个单词未学完，是否要继续学完吗？");
 }
 
 bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)

@@ -12,10 +12,12 @@
 
 class QWidget;
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
 // Progress keys of a frame's section.
-namespace progresskey {
+namespace progresskey
+{
 inline const QString FinishProgress = QStringLiteral("FinishProgress");
 inline const QString UnfinishedWZ = QStringLiteral("UnfinishedWZ");
 inline const QString ResidualRecordCount = QStringLiteral("ResidualRecordCount");
@@ -56,13 +58,12 @@ QStringList readPendingQuestions(bool *exists = nullptr);
 // Writes the list, lines ended by CR LF, replacing the file only when complete.
 void writePendingQuestions(const QStringList &rows);
 
-struct LoadOutcome
-{
+struct LoadOutcome {
     bool restored = false;
-    int RecCount = 0;                // words at this load (restore: the words that were left)
-    QStringList order;              // fresh load: the order list
-    int RecordWZ = 0;               // follow-read restore: row to show (1-based)
-    QStringList pendingQuestions;   // listen-and-choose restore: the pending questions
+    int RecCount = 0;             // words at this load (restore: the words that were left)
+    QStringList order;            // fresh load: the order list
+    int RecordWZ = 0;             // follow-read restore: row to show (1-based)
+    QStringList pendingQuestions; // listen-and-choose restore: the pending questions
 };
 
 // The load step: resume check, then a restore from the store, or a fresh load. When the
@@ -72,9 +73,8 @@ LoadOutcome loadWords(WordFrameKind kind, int mode, TableCursor &wordTemp, const
                       QWidget *parent = nullptr, const RandomSource &random = {});
 
 // The mode a frame opens in.
-struct OpeningMode
-{
-    int mode = 0;              // 1..modeCount, 0: none
+struct OpeningMode {
+    int mode = 0;                // 1..modeCount, 0: none
     bool showCompletion = false; // FinishProgress 2: show the completion message
 };
 // FinishProgress 0: first mode; 1: mode UnfinishedWZ (none when out of range); 2: first

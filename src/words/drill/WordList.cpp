@@ -8,9 +8,11 @@
 #include <memory>
 #include <random>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
-namespace {
+namespace
+{
 
 const QString OneGroupLesson1 = QStringLiteral("Hoshi第1课");
 const QString OneGroupLesson5 = QStringLiteral("Hoshi第5课");
@@ -24,8 +26,8 @@ bool isOneGroupLesson(const QString &lesson)
 const QStringList &dataFields()
 {
     static const QStringList fields{
-        QStringLiteral("JapaneseFull"), QStringLiteral("HanZi"), QStringLiteral("JiaMing"),
-        QStringLiteral("Roma"),         QStringLiteral("CiXing"), QStringLiteral("CiYi"),
+        QStringLiteral("JapaneseFull"), QStringLiteral("HanZi"),     QStringLiteral("JiaMing"),
+        QStringLiteral("Roma"),         QStringLiteral("CiXing"),    QStringLiteral("CiYi"),
         QStringLiteral("Lesson"),       QStringLiteral("SoundCode"), QStringLiteral("GD_Flag")};
     return fields;
 }
@@ -130,21 +132,24 @@ LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const Ra
     if (result.RecCount > 0) {
         const QString key = ContentDatabases::instance().wordKey();
         Transaction tx(db);
-        Statement insert(db, QStringLiteral("insert into WordTemp (JapaneseFull, HanZi, JiaMing, Roma, CiXing, "
-                                            "CiYi, Lesson, SoundCode, GD_Flag) values "
-                                            "(:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code, '0')"));
+        Statement insert(
+            db, QStringLiteral("insert into WordTemp (JapaneseFull, HanZi, JiaMing, Roma, CiXing, "
+                               "CiYi, Lesson, SoundCode, GD_Flag) values "
+                               "(:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code, '0')"));
         for (const QString &k : std::as_const(result.order)) {
             source.moveTo(k.toInt());
-            const QVariant hanZi = source.fieldIsNull(QStringLiteral("HanZi"))
-                                       ? QVariant()
-                                       : QVariant(DecodeJapaneseField(source.fieldText(QStringLiteral("HanZi")), key));
+            const QVariant hanZi =
+                source.fieldIsNull(QStringLiteral("HanZi"))
+                    ? QVariant()
+                    : QVariant(DecodeJapaneseField(source.fieldText(QStringLiteral("HanZi")), key));
             const QVariant jiaMing =
                 source.fieldIsNull(QStringLiteral("JiaMing"))
                     ? QVariant()
                     : QVariant(DecodeJapaneseField(source.fieldText(QStringLiteral("JiaMing")), key));
-            const QVariant ciYi = source.fieldIsNull(QStringLiteral("CiYi"))
-                                      ? QVariant()
-                                      : QVariant(DecodeChineseField(source.fieldText(QStringLiteral("CiYi")), key));
+            const QVariant ciYi =
+                source.fieldIsNull(QStringLiteral("CiYi"))
+                    ? QVariant()
+                    : QVariant(DecodeChineseField(source.fieldText(QStringLiteral("CiYi")), key));
             insert.bind(QStringLiteral("full"), hanZi.isNull() ? jiaMing : hanZi);
             insert.bind(QStringLiteral("hanzi"), hanZi);
             insert.bind(QStringLiteral("kana"), jiaMing);
