@@ -1,5 +1,6 @@
 #include "TestHome.h"
 #include "app/AboutForm.h"
+#include "app/Application.h"
 #include "app/BalloonHint.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -35,6 +36,7 @@ private slots:
     void formStateOnClose();
     void deltreeEmptiesButKeepsFolders();
     void skinPresetsReadableAndApplied();
+    void standardButtonsInChinese();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -272,6 +274,17 @@ void TestMainForm::skinPresetsReadableAndApplied()
     main.ChangeSkinColor(5);
     main.ChangeSkinColor(-1);
     QCOMPARE(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
+}
+
+void TestMainForm::standardButtonsInChinese()
+{
+    setupApplication(*qApp);
+    QMessageBox box(QMessageBox::Question, "提示", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(box.button(QMessageBox::Yes)->text().startsWith("是"));
+    QVERIFY(box.button(QMessageBox::No)->text().startsWith("否"));
+    QVERIFY(box.button(QMessageBox::Ok)->text().startsWith("确定"));
+    QVERIFY(box.button(QMessageBox::Cancel)->text().startsWith("取消"));
+    QCOMPARE(QCoreApplication::applicationName(), QString("hoshi"));
 }
 
 QTEST_MAIN(TestMainForm)
