@@ -439,7 +439,7 @@ void TWordFrame01::sSpeedButton13Click()
     if (!rec)
         return;
     rec->RecordedSoundFreeMemory();
-    if (sSpeedButton13->text() == QLatin1String("录 音")) {
+    if (sSpeedButton13->text() == QStringLiteral("录 音")) {
         sound::releasePreviousRecording();
         stopRecorderByStatus();
         if (rec->StartFromDirectSoundDevice(ComboInputDevices->currentIndex(), ComboInputChannels->currentIndex(),
@@ -457,7 +457,7 @@ void TWordFrame01::sSpeedButton14Click()
     SoundRecorder *rec = recorder();
     if (!rec)
         return;
-    if (sSpeedButton13->text() == QLatin1String("停 止")) {
+    if (sSpeedButton13->text() == QStringLiteral("停 止")) {
         stopRecorderByStatus();
         sSpeedButton13->setText(QStringLiteral("录 音"));
     }

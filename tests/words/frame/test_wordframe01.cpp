@@ -1,0 +1,683 @@
+// The word first-memorisation frame driven as a learner drives it (clicks, keys, timers)
+// inside a main window, against the test course.
+
+#include "TestHome.h"
+
+#include "app/AboutForm.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MessageBox.h"
+#include "app/SettingsFile.h"
+#include "app/SoundHub.h"
+#include "app/WorkFrame.h"
+#include "content/ContentDatabases.h"
+#include "content/TableCursor.h"
+#include "content/audio/SoundPlay.h"
+#include "content/audio/SoundRecorder.h"
+#include "words/WordFrame01.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace hoshi::words {
+void registerFrames();
+}
+
+using namespace hoshi;
+using namespace hoshi::words;
+
+namespace {
+
+const QString CJ = QStringLiteral("WordCJ");
+const QString AskPrompt = QStringLiteral(" 您是否记得这个单词？判断时间(秒)：");
+const QString ReadPrompt = QStringLiteral(" 请大声朗读三遍，并认真记忆！");
+
+qint64 fakeNow = 0;
+
+// A program folder, the splash window with the shared player and the main window; the
+// frame is opened the way the side bar opens it. Message boxes are answered with `answer`
+// and recorded.
+struct Session
+{
+    TestHome home;
+    AboutForm *about = nullptr;
+    MainForm *main = nullptr;
+    QList<MessageRequest> asked;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+
+    Session()
+    {
+        openSettingsFile();
+        ContentDatabases::instance().closeAll();
+        about = new AboutForm;
+        main = new MainForm;
+        registerFrames();
+        setMessageHandler([this](const MessageRequest &r) {
+            asked << r;
+            return r.buttons.testFlag(answer) ? answer
+                                              : QMessageBox::StandardButton(int(r.buttons) & -int(r.buttons));
+        });
+    }
+    ~Session()
+    {
+        if (g::CurrentFrame)
+            main->MyFreeAndNil(g::CurrentFrame);
+        delete main;
+        delete about;
+        setMessageHandler({});
+        TWordFrame01::setTickSource({});
+        ContentDatabases::instance().closeAll();
+    }
+
+    // Opens (or reopens, releasing the current one) the frame and waits for its first load.
+    TWordFrame01 *open()
+    {
+        main->openFrame(*FrameRegistry::instance().find(QStringLiteral("WordFrame01")));
+        auto *frame = qobject_cast<TWordFrame01 *>(g::CurrentFrame.data());
+        if (frame)
+            waitLoaded(frame);
+        return frame;
+    }
+    static bool waitLoaded(TWordFrame01 *frame)
+    {
+        return QTest::qWaitFor([frame] { return !frame->Timer1.isActive(); }, 3000)
+            && frame->workingTable()->isOpen();
+    }
+    void close() { main->MyFreeAndNil(g::CurrentFrame); }
+    void set(const QString &key, const QVariant &value) { settings().WriteString(CJ, key, value.toString()); }
+    QString get(const QString &key) const { return settings().ReadString(CJ, key, QStringLiteral("<none>")); }
+};
+
+int rows(TWordFrame01 *f)
+{
+    return f->workingTable()->rowCount();
+}
+
+QString currentKana(TWordFrame01 *f)
+{
+    return f->workingTable()->text(QStringLiteral("JiaMing"));
+}
+
+} // namespace
+
+class TestWordFrame01 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openingShowsStoredOptionsAndKeepsThem();
+    void completedLessonOpensBrowseWithMessage();
+    void lessonChoiceReloadsInBrowse();
+    void autoPlayReadsEachWordAndWraps();
+    void autoPlayFollowsEndOfSound();
+    void pauseInThePauseLeavesTheStepIdle();
+    void followReadNeighbours_data();
+    void followReadNeighbours();
+    void followReadMarkStaysWithTheWord();
+    void followReadRecordsAndPlaysBack();
+    void countdownReachesReadingPrompt();
+    void wordLeavesOnlyByRememberedThenRight();
+    void spellingChecksTheTypedAnswer_data();
+    void spellingChecksTheTypedAnswer();
+    void closeAndReopenOffersToContinue_data();
+    void closeAndReopenOffersToContinue();
+    void emptySelectionWritesTheNextMode();
+};
+
+void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.set(QStringLiteral("SpeakTimes"), 3);
+    s.set(QStringLiteral("JGTime"), 2);
+    s.set(QStringLiteral("Mute"), 1);
+    s.set(QStringLiteral("Learn_2"), 1);
+    settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 10);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+
+    QCOMPARE(f->sSpinEdit1->value(), 3);
+    QCOMPARE(f->sSpinEdit2->value(), 2);
+    QVERIFY(f->sCheckBox2->isChecked());
+    QCOMPARE(f->sTrackBar1->value(), 10);
+    QCOMPARE(f->SelLessonLabel->text(), QStringLiteral("Hoshi第5课"));
+    QCOMPARE(f->sComboBox1->count(), 2);
+    QCOMPARE(f->sPageControl1->currentIndex(), 0);
+    QCOMPARE(g::CurrentStudyMode, 1);
+    QCOMPARE(TWordFrame01::modeImage(f->sSpeedButton1), 1);
+    QCOMPARE(TWordFrame01::modeImage(f->sSpeedButton2), 2);
+    QCOMPARE(TWordFrame01::modeImage(f->sSpeedButton3), 0);
+    // Showing the stored values did not write them back.
+    QCOMPARE(s.get(QStringLiteral("SpeakTimes")), QStringLiteral("3"));
+    QCOMPARE(s.get(QStringLiteral("Mute")), QStringLiteral("1"));
+    QCOMPARE(f->LL_JSPanel->text(), QStringLiteral("1/5"));
+    QCOMPARE(f->LL_DispLabel->text(), QStringLiteral("一 (いち)"));
+    QCOMPARE(f->LL_ChineseLabel->text(), QStringLiteral("[数] 一"));
+
+    // A change by the learner is written at once.
+    f->sSpinEdit1->setValue(4);
+    QCOMPARE(s.get(QStringLiteral("SpeakTimes")), QStringLiteral("4"));
+
+    // Follow-read shows 1 and no mute without storing it; browse shows the stored values again.
+    f->sSpeedButton2->click();
+    QCOMPARE(f->sSpinEdit1->value(), 1);
+    QVERIFY(!f->sSpinEdit1->isEnabled());
+    QVERIFY(!f->sCheckBox2->isChecked());
+    QCOMPARE(s.get(QStringLiteral("SpeakTimes")), QStringLiteral("4"));
+    QCOMPARE(s.get(QStringLiteral("JGTime")), QStringLiteral("2"));
+    QCOMPARE(s.get(QStringLiteral("Mute")), QStringLiteral("1"));
+    f->sSpeedButton1->click();
+    QCOMPARE(f->sSpinEdit1->value(), 4);
+    QCOMPARE(f->sSpinEdit2->value(), 2);
+    QVERIFY(f->sCheckBox2->isChecked());
+    QVERIFY(f->sSpinEdit1->isEnabled());
+}
+
+void TestWordFrame01::completedLessonOpensBrowseWithMessage()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.set(QStringLiteral("FinishProgress"), 2);
+    s.set(QStringLiteral("UnfinishedWZ"), 3);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->sPageControl1->currentIndex(), 0);
+    QCOMPARE(s.asked.size(), 1);
+    QCOMPARE(s.asked[0].text, QStringLiteral("Hoshi第5课 在智能记忆中已学习完！可选择新内容进行学习。"));
+    QCOMPARE(s.asked[0].icon, QMessageBox::Warning);
+    QVERIFY(s.asked[0].caption.endsWith(QStringLiteral("提示")));
+    for (QToolButton *b : {f->sSpeedButton1, f->sSpeedButton2, f->sSpeedButton3, f->sSpeedButton4})
+        QCOMPARE(TWordFrame01::modeImage(b), 2);
+}
+
+void TestWordFrame01::lessonChoiceReloadsInBrowse()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton4->click();
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(f->PX_RecCount_Label->text(), QStringLiteral("总共:5"));
+
+    QAction *lesson6 = nullptr;
+    for (QAction *a : s.main->lessonMenu()->actions())
+        if (a->text() == QStringLiteral("Hoshi第6课"))
+            lesson6 = a;
+    QVERIFY(lesson6);
+    lesson6->trigger();
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(f->Lesson, QStringLiteral("Hoshi第6课"));
+    QCOMPARE(f->SelLessonLabel->text(), QStringLiteral("Hoshi第6课"));
+    QCOMPARE(s.get(QStringLiteral("Lesson")), QStringLiteral("Hoshi第6课"));
+    QCOMPARE(f->sComboBox1->count(), 3);
+    QCOMPARE(f->sPageControl1->currentIndex(), 0);
+    QCOMPARE(f->LL_JSPanel->text(), QStringLiteral("1/2"));
+    QCOMPARE(f->LL_DispLabel->text(), QStringLiteral("行く (いく)"));
+
+    // Another part reloads.
+    f->sComboBox1->setCurrentIndex(2);
+    QVERIFY(f->Timer1.isActive());
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(f->LL_JSPanel->text(), QStringLiteral("1/4"));
+}
+
+// The cycle driven step by step: each end of sound starts the pause, read from the settings.
+void TestWordFrame01::autoPlayReadsEachWordAndWraps()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
+    s.set(QStringLiteral("SpeakTimes"), 2);
+    s.set(QStringLiteral("JGTime"), 1);
+    // The real end of sound must not step the cycle here: this test plays its part.
+    QObject::disconnect(&soundPlay(), &SoundPlay::soundDone, s.about, nullptr);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    QCOMPARE(rows(f), 2);
+    QSignalSpy started(&soundPlay(), &SoundPlay::playbackStarted);
+
+    f->sBitBtn1->click();
+    QVERIFY(g::AutoPlaying);
+    QVERIFY(f->sBitBtn1->isHidden());
+    QVERIFY(!f->sBitBtn2->isHidden());
+    QVERIFY(f->sBitBtn3->isEnabled());
+    QVERIFY(!f->sBitBtn4->isEnabled());
+    QVERIFY(!f->sBitBtn5->isEnabled());
+    QVERIFY(!f->sPanel1->isEnabled());
+    QTRY_COMPARE(started.count(), 1);
+
+    // Row of the word read after each step.
+    const QList<int> expectedRows{1, 2, 2, 1};
+    for (int step = 0; step < expectedRows.size(); ++step) {
+        if (step == 2)
+            s.set(QStringLiteral("JGTime"), 2); // read again at the next step
+        f->soundDone();
+        QVERIFY(f->Timer_AutoSpeak.isActive());
+        QCOMPARE(f->Timer_AutoSpeak.interval(), step >= 2 ? 2000 : 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->Timer_AutoSpeak.isActive(), 4000);
+        QCOMPARE(f->workingTable()->recNo(), expectedRows[step]);
+        QTRY_COMPARE(started.count(), step + 2);
+    }
+    QCOMPARE(f->LL_JSPanel->text(), QStringLiteral("1/2"));
+    QVERIFY(!f->sBitBtn4->isEnabled()); // still playing
+
+    // A mode change ends the cycle and stops the clip.
+    f->sSpeedButton3->click();
+    QVERIFY(!g::AutoPlaying);
+    QCOMPARE(sound::playerStatus(2), 0);
+    QVERIFY(f->sPanel1->isEnabled());
+    QCOMPARE(g::CurrentStudyMode, 3);
+    f->soundDone();
+    QVERIFY(!f->Timer_AutoSpeak.isActive());
+}
+
+// The same cycle on the player's own end-of-sound events, in real time.
+void TestWordFrame01::autoPlayFollowsEndOfSound()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
+    s.set(QStringLiteral("SpeakTimes"), 1);
+    s.set(QStringLiteral("JGTime"), 1);
+    QObject::disconnect(&soundPlay(), &SoundPlay::soundDone, s.about, nullptr);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    QObject::connect(&soundPlay(), &SoundPlay::soundDone, f, [f](int player) {
+        if (player == 2 && g::AutoPlaying && g::CurrentStudyMode == 1)
+            f->soundDone();
+    });
+    QList<int> rowsPlayed;
+    QObject::connect(&soundPlay(), &SoundPlay::playbackStarted, f,
+                     [f, &rowsPlayed](int player) {
+                         if (player == 2)
+                             rowsPlayed << f->workingTable()->recNo();
+                     });
+    f->sBitBtn1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rowsPlayed.size() >= 3, 20000);
+    QCOMPARE(rowsPlayed.mid(0, 3), (QList<int>{1, 2, 1}));
+    f->sBitBtn3->click();
+    QVERIFY(!g::AutoPlaying);
+    QCOMPARE(f->sBitBtn1->text(), QStringLiteral("播放"));
+    QVERIFY(!f->sBitBtn3->isEnabled());
+    QVERIFY(f->sPanel1->isEnabled());
+}
+
+void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.set(QStringLiteral("SpeakTimes"), 2);
+    QObject::disconnect(&soundPlay(), &SoundPlay::soundDone, s.about, nullptr);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sBitBtn5->click();
+    QCOMPARE(f->workingTable()->recNo(), 2);
+    QSignalSpy started(&soundPlay(), &SoundPlay::playbackStarted);
+
+    f->sBitBtn1->click();
+    f->soundDone();
+    QCOMPARE(f->SpeakTimes, 1);
+    QVERIFY(f->Timer_AutoSpeak.isActive());
+    f->sBitBtn2->click(); // pause while waiting
+    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!f->Timer_AutoSpeak.isActive());
+    QCOMPARE(f->sBitBtn1->text(), QStringLiteral("继续"));
+    QVERIFY(!f->sBitBtn1->isHidden());
+    QVERIFY(f->sBitBtn2->isHidden());
+    QVERIFY(f->sBitBtn3->isEnabled());
+    QVERIFY(f->sPanel1->isEnabled());
+    QCOMPARE(sound::playerStatus(2), 0);
+
+    // "继续" reads the same word again from its first reading.
+    const int before = started.count();
+    f->sBitBtn1->click();
+    QVERIFY(g::AutoPlaying);
+    QCOMPARE(f->SpeakTimes, 2);
+    QCOMPARE(f->workingTable()->recNo(), 2);
+    QTRY_COMPARE(started.count(), before + 1);
+}
+
+void TestWordFrame01::followReadNeighbours_data()
+{
+    QTest::addColumn<QString>("lesson");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("previousEnabled");
+    QTest::addColumn<bool>("nextEnabled");
+    QTest::newRow("first") << "Hoshi第5课" << 0 << "" << "二 (に)" << false << true;
+    QTest::newRow("middle") << "Hoshi第5课" << 2 << "二 (に)" << "時 (じ)" << true << true;
+    QTest::newRow("last") << "Hoshi第5课" << 4 << "時 (じ)" << "" << true << false;
+    QTest::newRow("kana-only neighbour") << "Hoshi第1课" << 2 << "あなた" << "先生 (せんせい)" << true << true;
+}
+
+void TestWordFrame01::followReadNeighbours()
+{
+    QFETCH(QString, lesson);
+    QFETCH(int, moves);
+    Session s;
+    s.set(QStringLiteral("Lesson"), lesson);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton2->click();
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(g::CurrentStudyMode, 2);
+    for (int i = 0; i < moves; ++i)
+        f->sSpeedButton16->click();
+    QTEST(f->GD_YiXueLabel->text(), "previous");
+    QTEST(f->GD_WeiXueLabel->text(), "next");
+    QTEST(f->sSpeedButton15->isEnabled(), "previousEnabled");
+    QTEST(f->sSpeedButton16->isEnabled(), "nextEnabled");
+    QCOMPARE(f->GD_JSLabel->text(), QStringLiteral("%1/%2").arg(moves + 1).arg(rows(f)));
+
+    // A selection of one word has no neighbours.
+    f->YX_JX_Disp(1, 1);
+    QCOMPARE(f->GD_YiXueLabel->text(), QString());
+    QCOMPARE(f->GD_WeiXueLabel->text(), QString());
+}
+
+void TestWordFrame01::followReadMarkStaysWithTheWord()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton2->click();
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(f->GD_DispLabel->text(), QStringLiteral("一 (いち)"));
+    QCOMPARE(f->GD_RomanLabel->text(), QStringLiteral("ichi"));
+    QVERIFY(f->Image1->isHidden());
+    f->sSpeedButton16->click();
+    f->sSpeedButton17->click();
+    QVERIFY(!f->Image1->isHidden());
+    f->sSpeedButton16->click();
+    QVERIFY(f->Image1->isHidden());
+    f->sSpeedButton15->click();
+    QVERIFY(!f->Image1->isHidden());
+    QCOMPARE(f->workingTable()->text(QStringLiteral("GD_Flag")), QStringLiteral("1"));
+}
+
+void TestWordFrame01::followReadRecordsAndPlaysBack()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton2->click();
+    QVERIFY(Session::waitLoaded(f));
+    SoundRecorder &rec = soundRecorder();
+    QCOMPARE(f->ComboInputDevices->count(), rec.GetInputDevicesCount());
+    if (rec.GetInputDevicesCount() > 0) {
+        QCOMPARE(f->ComboInputChannels->count(), rec.GetInputDeviceChannelsCount(0));
+        QCOMPARE(f->SliderVolume1->value(),
+                 100 - rec.GetInputDeviceChannelVolume(0, f->ComboInputChannels->currentIndex()));
+    }
+
+    QSignalSpy duration(&rec, &SoundRecorder::recordingDuration);
+    f->sSpeedButton13->click();
+    if (rec.status() != SoundRecorder::Recording) {
+        // No input device to record from: the button does not claim a recording.
+        QCOMPARE(f->sSpeedButton13->text(), QStringLiteral("录 音"));
+        return;
+    }
+    QCOMPARE(f->sSpeedButton13->text(), QStringLiteral("停 止"));
+    QTRY_VERIFY(!duration.isEmpty() && duration.last().at(0).toInt() > 200);
+    // Listening ends the recording first.
+    f->sSpeedButton14->click();
+    QCOMPARE(f->sSpeedButton13->text(), QStringLiteral("录 音"));
+    QVERIFY(rec.status() != SoundRecorder::Recording);
+    // Recording again, then stopping by the same button.
+    f->sSpeedButton13->click();
+    QCOMPARE(f->sSpeedButton13->text(), QStringLiteral("停 止"));
+    f->sSpeedButton13->click();
+    QCOMPARE(f->sSpeedButton13->text(), QStringLiteral("录 音"));
+    QCOMPARE(rec.status(), int(SoundRecorder::Idle));
+}
+
+void TestWordFrame01::countdownReachesReadingPrompt()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    fakeNow = 100000;
+    TWordFrame01::setTickSource([] { return fakeNow; });
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton3->click();
+    QCOMPARE(f->sLabel7->text(), AskPrompt + QStringLiteral("15"));
+    QVERIFY(Session::waitLoaded(f));
+    QVERIFY(f->ZC_JSTimer.isActive());
+    QCOMPARE(f->ZC_RecCount_Label->text(), QStringLiteral("总共:5"));
+    QCOMPARE(f->ZC_JSLabel->text(), QStringLiteral("完成:0"));
+    // Level 1 shows the word only.
+    QVERIFY(!f->ZC_DispLabel->isHidden());
+    QVERIFY(f->ZC_ChineseLabel->isHidden());
+
+    const qint64 start = f->Old_Time;
+    for (int second = 0; second <= 15; ++second) {
+        fakeNow = start + second * 1000 + 999;
+        QTRY_COMPARE(f->sLabel7->text(), AskPrompt + QString::number(15 - second));
+        QCOMPARE(f->sPageControl2->currentIndex(), 0);
+    }
+    fakeNow = start + 16000;
+    QTRY_COMPARE(f->sLabel7->text(), ReadPrompt);
+    QVERIFY(!f->ZC_JSTimer.isActive());
+    QCOMPARE(f->sPageControl2->currentIndex(), 2);
+    QVERIFY(!f->ZC_ChineseLabel->isHidden());
+    QVERIFY(!f->ZC_RomanLabel->isHidden());
+    QCOMPARE(f->ZC_ChineseLabel->text(), QStringLiteral("[数] 一"));
+}
+
+void TestWordFrame01::wordLeavesOnlyByRememberedThenRight()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.set(QStringLiteral("ZC_Learn_Mode"), 2);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton3->click();
+    QVERIFY(Session::waitLoaded(f));
+    QVERIFY(f->ZC_sRadioButton2->isChecked());
+    QVERIFY(f->ZC_DispLabel->isHidden()); // level 2 hides the word
+
+    // Not remembered: read it, then it goes to the end.
+    QCOMPARE(currentKana(f), QStringLiteral("いち"));
+    f->sSpeedButton7->click();
+    QCOMPARE(f->sPageControl2->currentIndex(), 2);
+    QCOMPARE(f->sLabel7->text(), ReadPrompt);
+    QVERIFY(!f->ZC_DispLabel->isHidden());
+    f->sSpeedButton10->click();
+    QCOMPARE(rows(f), 5);
+    QCOMPARE(currentKana(f), QStringLiteral("に"));
+    QCOMPARE(f->workingTable()->valueAt(4, QStringLiteral("JiaMing")).toString(), QStringLiteral("いち"));
+    QCOMPARE(f->sPageControl2->currentIndex(), 0);
+    QVERIFY(f->ZC_DispLabel->isHidden());
+    QVERIFY(f->ZC_JSTimer.isActive());
+
+    // Remembered but wrong: also back to the end.
+    f->sSpeedButton6->click();
+    QCOMPARE(f->sPageControl2->currentIndex(), 1);
+    QCOMPARE(f->sLabel7->text(), QStringLiteral(" 您确认正确记住了吗？"));
+    QVERIFY(!f->ZC_JSTimer.isActive());
+    f->sSpeedButton9->click();
+    QCOMPARE(f->sPageControl2->currentIndex(), 2);
+    f->sSpeedButton10->click();
+    QCOMPARE(rows(f), 5);
+    QCOMPARE(f->ZC_JSLabel->text(), QStringLiteral("完成:0"));
+
+    // Remembered and right: the word leaves.
+    QCOMPARE(currentKana(f), QStringLiteral("さん"));
+    f->sSpeedButton6->click();
+    f->sSpeedButton8->click();
+    QCOMPARE(rows(f), 4);
+    QCOMPARE(f->ZC_JSLabel->text(), QStringLiteral("完成:1"));
+    QCOMPARE(f->sPageControl2->currentIndex(), 0);
+    QCOMPARE(f->sLabel7->text(), AskPrompt + QStringLiteral("15"));
+    QVERIFY(f->ZC_JSTimer.isActive());
+
+    // The last word ends the drill; OK goes on to spelling.
+    s.answer = QMessageBox::Ok;
+    while (rows(f) > 1) {
+        f->sSpeedButton6->click();
+        f->sSpeedButton8->click();
+    }
+    QVERIFY(s.asked.isEmpty());
+    f->sSpeedButton6->click();
+    f->sSpeedButton8->click();
+    QCOMPARE(s.asked.size(), 1);
+    QCOMPARE(s.asked[0].text, QStringLiteral("Hoshi第5课\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点击“取消”则重新开始逐词记忆学习。"));
+    QCOMPARE(s.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(f->sPageControl1->currentIndex(), 3);
+    QCOMPARE(g::CurrentStudyMode, 4);
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(f->PX_RecCount_Label->text(), QStringLiteral("总共:5"));
+}
+
+void TestWordFrame01::spellingChecksTheTypedAnswer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("kana of a kanji word") << "いち" << true;
+    QTest::newRow("kanji") << "一" << true;
+    QTest::newRow("blanks around") << "  いち\t" << true;
+    QTest::newRow("romaji") << "ichi" << false;
+    QTest::newRow("katakana") << "イチ" << false;
+}
+
+void TestWordFrame01::spellingChecksTheTypedAnswer()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, right);
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.set(QStringLiteral("PX_Learn_Mode"), 3);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton4->click();
+    QVERIFY(Session::waitLoaded(f));
+    QVERIFY(f->PX_sRadioButton3->isChecked());
+    QCOMPARE(currentKana(f), QStringLiteral("いち"));
+    // Listening level: nothing shows until an answer is given.
+    for (QLabel *l : {f->PX_DispLabel, f->PX_RomanLabel, f->PX_ChineseLabel})
+        QVERIFY(l->isHidden());
+
+    f->sEdit1->setText(QStringLiteral("   "));
+    QTest::keyClick(f->sEdit1, Qt::Key_Return);
+    QVERIFY(!f->PX_Timer.isActive());
+    QVERIFY(f->PX_DispLabel->isHidden());
+
+    f->sEdit1->setText(typed);
+    QTest::keyClick(f->sEdit1, Qt::Key_Return);
+    QVERIFY(f->PX_Timer.isActive());
+    QCOMPARE(f->PX_Timer.interval(), right ? 1500 : 3500);
+    QCOMPARE(f->PX_Jieguo, short(right ? 1 : 0));
+    QVERIFY(f->Image2->pixmap().cacheKey()
+            == (right ? f->Image_OK.cacheKey() : f->Image_NO.cacheKey()));
+    for (QLabel *l : {f->PX_DispLabel, f->PX_RomanLabel, f->PX_ChineseLabel})
+        QVERIFY(!l->isHidden());
+    QCOMPARE(f->sEdit1->text(), typed); // the answer stays while the result shows
+
+    QTRY_VERIFY_WITH_TIMEOUT(!f->PX_Timer.isActive(), 5000);
+    QCOMPARE(rows(f), right ? 4 : 5);
+    QCOMPARE(currentKana(f), QStringLiteral("に"));
+    QCOMPARE(f->PX_JSLabel->text(), right ? QStringLiteral("完成:1") : QStringLiteral("完成:0"));
+    QVERIFY(f->sEdit1->text().isEmpty());
+    QVERIFY(f->Image2->pixmap().isNull());
+    QVERIFY(f->PX_DispLabel->isHidden());
+}
+
+void TestWordFrame01::closeAndReopenOffersToContinue_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("learnt");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::newRow("word-by-word, 5 left") << 3 << 0 << "上次有 5 个单词未学完，是否要继续学完吗？";
+    QTest::newRow("word-by-word, 3 left") << 3 << 2 << "";
+    QTest::newRow("spelling, 1 left") << 4 << 4 << "上次有 1 个单词未学完，是否要继续学完吗？";
+}
+
+void TestWordFrame01::closeAndReopenOffersToContinue()
+{
+    QFETCH(int, mode);
+    QFETCH(int, learnt);
+    QFETCH(QString, question);
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    (mode == 3 ? f->sSpeedButton3 : f->sSpeedButton4)->click();
+    QVERIFY(Session::waitLoaded(f));
+    for (int i = 0; i < learnt; ++i) {
+        if (mode == 3) {
+            f->sSpeedButton6->click();
+            f->sSpeedButton8->click();
+        } else {
+            f->sEdit1->setText(currentKana(f));
+            QTest::keyClick(f->sEdit1, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!f->PX_Timer.isActive(), 3000);
+        }
+    }
+    const int left = 5 - learnt;
+    QCOMPARE(rows(f), left);
+    const QString firstLeft = f->workingTable()->text(QStringLiteral("JapaneseFull"));
+    const QString firstKana = currentKana(f);
+
+    f = s.open(); // releases the frame with its save step and opens it again
+    QVERIFY(f);
+    QCOMPARE(f->sPageControl1->currentIndex(), mode - 1);
+    QLabel *done = mode == 3 ? f->ZC_JSLabel : f->PX_JSLabel;
+    QLabel *total = mode == 3 ? f->ZC_RecCount_Label : f->PX_RecCount_Label;
+    QLabel *word = mode == 3 ? f->ZC_DispLabel : f->PX_DispLabel;
+    if (question.isEmpty()) {
+        QVERIFY(s.asked.isEmpty());
+        QCOMPARE(total->text(), QStringLiteral("总共:5"));
+        QCOMPARE(word->text(), QStringLiteral("一 (いち)"));
+    } else {
+        QCOMPARE(s.asked.size(), 1);
+        QCOMPARE(s.asked[0].text, question);
+        QCOMPARE(s.asked[0].icon, QMessageBox::Question);
+        QCOMPARE(done->text(), QStringLiteral("完成:0"));
+        QCOMPARE(total->text(), QStringLiteral("总共:%1").arg(left));
+        QCOMPARE(rows(f), left);
+        if (mode == 3)
+            QCOMPARE(word->text(), QStringLiteral("%1 『%2』").arg(firstLeft, firstKana));
+    }
+    // The offer is made once.
+    QCOMPARE(s.get(QStringLiteral("FinishProgress")), QStringLiteral("0"));
+    QCOMPARE(s.get(QStringLiteral("UnfinishedWZ")), QStringLiteral("1"));
+    QCOMPARE(s.get(QStringLiteral("ResidualRecordCount")), QStringLiteral("0"));
+}
+
+void TestWordFrame01::emptySelectionWritesTheNextMode()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第3课"));
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->LL_JSPanel->text(), QStringLiteral("0/0"));
+    f->sSpeedButton3->click();
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(f->ZC_RecCount_Label->text(), QStringLiteral("总共:0"));
+    QCOMPARE(f->ZC_DispLabel->text(), QString());
+    f->sSpeedButton11->click(); // nothing to play, nothing breaks
+    s.close();
+    QCOMPARE(s.get(QStringLiteral("UnfinishedWZ")), QStringLiteral("4"));
+    QCOMPARE(s.get(QStringLiteral("FinishProgress")), QStringLiteral("0"));
+    QCOMPARE(s.get(QStringLiteral("ResidualRecordCount")), QStringLiteral("0"));
+    f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->sPageControl1->currentIndex(), 0);
+    QVERIFY(s.asked.isEmpty());
+}
+
+QTEST_MAIN(TestWordFrame01)
+#include "test_wordframe01.moc"
