@@ -2,12 +2,13 @@
 #include "app/WorkFrame.h"
 #include "words/WordFrame01.h"
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
 void registerFrames()
 {
-    FrameRegistry::instance().add(
-        {QStringLiteral("WordFrame01"), 1, QStringLiteral("BarButton1"), [](QWidget *p) { return new TWordFrame01(p); }});
+    FrameRegistry::instance().add({QStringLiteral("WordFrame01"), 1, QStringLiteral("BarButton1"),
+                                   [](QWidget *p) { return new TWordFrame01(p); }});
 }
 
 } // namespace hoshi::words

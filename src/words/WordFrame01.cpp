@@ -33,9 +33,11 @@
 #include <QTableView>
 #include <QToolButton>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
-namespace {
+namespace
+{
 
 const QString CJ = QStringLiteral("WordCJ");
 constexpr auto Kind = WordFrameKind::FirstMemorisation;
@@ -47,8 +49,7 @@ std::function<qint64()> &tickSource()
 }
 
 // Clears the guard when a handler ends, also when an error ends it early.
-struct GuardReset
-{
+struct GuardReset {
     bool &flag;
     ~GuardReset() { flag = false; }
 };
@@ -109,7 +110,8 @@ void TWordFrame01::connectControls()
     connect(sSpeedButton5, &QToolButton::clicked, this, [] {
         // The full-screen window is not part of the program yet.
     });
-    connect(DBGridEh1, &QTableView::clicked, this, [this](const QModelIndex &index) { gridCellClicked(index.row()); });
+    connect(DBGridEh1, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { gridCellClicked(index.row()); });
 
     connect(sBitBtn7, &QPushButton::clicked, this, &TWordFrame01::playCurrentWord);
     connect(sSpeedButton13, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton13Click);
@@ -118,7 +120,8 @@ void TWordFrame01::connectControls()
     connect(sSpeedButton16, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton16Click);
     connect(sSpeedButton17, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton17Click);
     connect(ComboInputDevices, &QComboBox::currentIndexChanged, this, &TWordFrame01::ComboInputDevicesChange);
-    connect(ComboInputChannels, &QComboBox::currentIndexChanged, this, &TWordFrame01::ComboInputChannelsChange);
+    connect(ComboInputChannels, &QComboBox::currentIndexChanged, this,
+            &TWordFrame01::ComboInputChannelsChange);
     connect(SliderVolume1, &QSlider::valueChanged, this, &TWordFrame01::SliderVolume1Change);
 
     const QList<QRadioButton *> zc{ZC_sRadioButton1, ZC_sRadioButton2, ZC_sRadioButton3};
@@ -184,7 +187,8 @@ void TWordFrame01::InitializationFrame()
             b->setProperty("imageIndex", 2);
         }
         const QString main = g::MainForm ? g::MainForm->windowTitle() : QString();
-        showMessage(main + QStringLiteral("提示"), Lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
+        showMessage(main + QStringLiteral("提示"),
+                    Lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
                     QMessageBox::Warning, QMessageBox::Ok, this);
     } else if (opening.mode >= 1 && opening.mode <= 4) {
         const QList<QToolButton *> buttons{sSpeedButton1, sSpeedButton2, sSpeedButton3, sSpeedButton4};
@@ -203,13 +207,13 @@ void TWordFrame01::setModeImages(int current)
         int image = 0;
         if (mode == current)
             image = 1;
-        else if (current != 0
-                 && settings().ReadInteger(CJ, QStringLiteral("Learn_%1").arg(mode), 0) != 0)
+        else if (current != 0 && settings().ReadInteger(CJ, QStringLiteral("Learn_%1").arg(mode), 0) != 0)
             image = 2;
         b->setIcon(modePicture(mode, image));
         b->setProperty("imageIndex", image);
-        b->setAccessibleDescription(image == 1 ? QStringLiteral("当前") : image == 2 ? QStringLiteral("已学完")
-                                                                                      : QString());
+        b->setAccessibleDescription(image == 1   ? QStringLiteral("当前")
+                                    : image == 2 ? QStringLiteral("已学完")
+                                                 : QString());
     }
 }
 
@@ -434,7 +438,8 @@ void TWordFrame01::Timer_HintTimer()
     if (fullScreenShowing())
         return;
     const QPoint target = SelLessonLabel->mapToGlobal(QPoint(qRound(SelLessonLabel->width() / 3.0), 0));
-    CnHintWindow1->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"), 5000);
+    CnHintWindow1->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+                            5000);
     // The balloon points down-right at the target: it sits above and to the left of it.
     CnHintWindow1->move(target - QPoint(CnHintWindow1->width(), CnHintWindow1->height()));
 }
@@ -481,7 +486,8 @@ bool TWordFrame01::eventFilter(QObject *watched, QEvent *event)
             layoutGridColumns();
         else if (watched == GD_WordArea || watched == ZC_WordArea || watched == PX_WordArea)
             resizeWordArea(static_cast<QWidget *>(watched));
-    } else if ((watched == LL_DispLabel || watched == LL_ChineseLabel) && type == QEvent::MouseButtonDblClick) {
+    } else if ((watched == LL_DispLabel || watched == LL_ChineseLabel) &&
+               type == QEvent::MouseButtonDblClick) {
         // Double-click shows the full-screen window (not part of the program yet).
         return true;
     }
@@ -530,14 +536,15 @@ void TWordFrame01::playCurrentWord()
 {
     if (!g::MainForm || !ABSQuery_Temp->isOpen() || ABSQuery_Temp->isEmpty())
         return;
-    g::MainForm->PlaySound(ABSQuery_Temp->text(QStringLiteral("SoundCode")), tempo(), sCheckBox2->isChecked());
+    g::MainForm->PlaySound(ABSQuery_Temp->text(QStringLiteral("SoundCode")), tempo(),
+                           sCheckBox2->isChecked());
 }
 
 void TWordFrame01::clearAllWordLabels()
 {
-    for (QLabel *l : {LL_DispLabel, LL_ChineseLabel, GD_DispLabel, GD_RomanLabel, GD_ChineseLabel, GD_YiXueLabel,
-                      GD_WeiXueLabel, ZC_DispLabel, ZC_RomanLabel, ZC_ChineseLabel, PX_DispLabel, PX_RomanLabel,
-                      PX_ChineseLabel})
+    for (QLabel *l : {LL_DispLabel, LL_ChineseLabel, GD_DispLabel, GD_RomanLabel, GD_ChineseLabel,
+                      GD_YiXueLabel, GD_WeiXueLabel, ZC_DispLabel, ZC_RomanLabel, ZC_ChineseLabel,
+                      PX_DispLabel, PX_RomanLabel, PX_ChineseLabel})
         l->clear();
 }
 

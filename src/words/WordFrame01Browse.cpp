@@ -21,9 +21,11 @@
 #include <QTableView>
 #include <QToolButton>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
-namespace {
+namespace
+{
 
 const QString CJ = QStringLiteral("WordCJ");
 
@@ -403,8 +405,8 @@ void TWordFrame01::ComboInputChannelsChange(int index)
 void TWordFrame01::SliderVolume1Change(int position)
 {
     if (SoundRecorder *rec = recorder())
-        rec->SetInputDeviceChannelVolume(ComboInputDevices->currentIndex(), ComboInputChannels->currentIndex(),
-                                         100 - position);
+        rec->SetInputDeviceChannelVolume(ComboInputDevices->currentIndex(),
+                                         ComboInputChannels->currentIndex(), 100 - position);
 }
 
 void TWordFrame01::stopRecorderByStatus()
@@ -442,9 +444,8 @@ void TWordFrame01::sSpeedButton13Click()
     if (sSpeedButton13->text() == QStringLiteral("录 音")) {
         sound::releasePreviousRecording();
         stopRecorderByStatus();
-        if (rec->StartFromDirectSoundDevice(ComboInputDevices->currentIndex(), ComboInputChannels->currentIndex(),
-                                            QString())
-            == 0)
+        if (rec->StartFromDirectSoundDevice(ComboInputDevices->currentIndex(),
+                                            ComboInputChannels->currentIndex(), QString()) == 0)
             sSpeedButton13->setText(QStringLiteral("停 止"));
     } else {
         stopRecorderByStatus();

@@ -3,9 +3,9 @@
 #include "words/drill/TypedAnswer.h"
 #include "words/drill/WordList.h"
 
+#include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
-#include "app/Globals.h"
 #include "content/TableCursor.h"
 
 #include <QLabel>
@@ -15,9 +15,11 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
-namespace {
+namespace
+{
 
 const QString CJ = QStringLiteral("WordCJ");
 const QString AskPrompt = QStringLiteral(" 您是否记得这个单词？判断时间(秒)：");
@@ -27,9 +29,9 @@ const QString ReadPrompt = QStringLiteral(" 请大声朗读三遍，并认真记
 
 int TWordFrame01::hintLevel(int page) const
 {
-    const QList<QRadioButton *> buttons = page == 3
-        ? QList<QRadioButton *>{ZC_sRadioButton1, ZC_sRadioButton2, ZC_sRadioButton3}
-        : QList<QRadioButton *>{PX_sRadioButton1, PX_sRadioButton2, PX_sRadioButton3};
+    const QList<QRadioButton *> buttons =
+        page == 3 ? QList<QRadioButton *>{ZC_sRadioButton1, ZC_sRadioButton2, ZC_sRadioButton3}
+                  : QList<QRadioButton *>{PX_sRadioButton1, PX_sRadioButton2, PX_sRadioButton3};
     for (int i = 0; i < 3; ++i)
         if (buttons[i]->isChecked())
             return i + 1;
@@ -50,7 +52,8 @@ void TWordFrame01::applyHintLevel(int page)
 void TWordFrame01::hintLevelClicked(int page, int level)
 {
     applyHintLevel(page);
-    settings().WriteInteger(CJ, page == 3 ? QStringLiteral("ZC_Learn_Mode") : QStringLiteral("PX_Learn_Mode"), level);
+    settings().WriteInteger(CJ, page == 3 ? QStringLiteral("ZC_Learn_Mode") : QStringLiteral("PX_Learn_Mode"),
+                            level);
     if (page == 4)
         sEdit1->setFocus();
 }
@@ -149,10 +152,11 @@ void TWordFrame01::sSpeedButton8Click()
 {
     if (ABSQuery_Temp->rowCount() < 2) {
         ZC_JSLabel->setText(QStringLiteral("完成:%1").arg(RecCount));
-        const auto answer = showMessage(
-            QStringLiteral("提示"),
-            Lesson + QStringLiteral("\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点击“取消”则重新开始逐词记忆学习。"),
-            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this);
+        const auto answer =
+            showMessage(QStringLiteral("提示"),
+                        Lesson + QStringLiteral("\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
+                                                "点击“取消”则重新开始逐词记忆学习。"),
+                        QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this);
         if (answer == QMessageBox::Ok)
             sSpeedButton4->click();
         else
@@ -195,10 +199,11 @@ void TWordFrame01::sEdit1Enter()
     showAnswerLabels(PX_DispLabel, PX_RomanLabel, PX_ChineseLabel);
     if (decision.drillEnded) {
         PX_JSLabel->setText(QStringLiteral("完成:%1").arg(RecCount));
-        const auto answer = showMessage(
-            QStringLiteral("提示"),
-            Lesson + QStringLiteral("\r\n在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，点击“取消”则重新开始逐词记忆学习。"),
-            QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this);
+        const auto answer =
+            showMessage(QStringLiteral("提示"),
+                        Lesson + QStringLiteral("\r\n在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
+                                                "点击“取消”则重新开始逐词记忆学习。"),
+                        QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this);
         if (answer == QMessageBox::Ok) {
             Timer_Hint.setInterval(500);
             Timer_Hint.start();

@@ -25,9 +25,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
-namespace {
+namespace
+{
 
 template <class T> T *named(T *w, const char *name)
 {
@@ -170,9 +172,11 @@ void TWordFrame01::buildOptions()
 
     sSpinEdit1 = named(new QSpinBox(p), "sSpinEdit1");
     sSpinEdit1->setRange(1, 99);
+    sSpinEdit1->setMinimumWidth(60);
     sSpinEdit1->setAccessibleName(QStringLiteral("发音次数"));
     sSpinEdit2 = named(new QSpinBox(p), "sSpinEdit2");
     sSpinEdit2->setRange(1, 9);
+    sSpinEdit2->setMinimumWidth(60);
     sSpinEdit2->setAccessibleName(QStringLiteral("间隔时间"));
     sTrackBar1 = named(new QSlider(Qt::Horizontal, p), "sTrackBar1");
     sTrackBar1->setRange(-50, 50);
@@ -191,7 +195,8 @@ void TWordFrame01::buildOptions()
     SelLessonLabel->setFocusPolicy(Qt::StrongFocus);
     SelLessonLabel->setToolTip(QStringLiteral("点击这里，选择学习课程！"));
     SelLessonLabel->setAccessibleName(QStringLiteral("学习课程"));
-    SelLessonLabel->setStyleSheet(QStringLiteral("QLabel { color: palette(highlight); text-decoration: underline; }"));
+    SelLessonLabel->setStyleSheet(
+        QStringLiteral("QLabel { color: palette(highlight); text-decoration: underline; }"));
     SelLessonLabel->installEventFilter(this);
     sComboBox1 = named(new QComboBox(p), "sComboBox1");
     sComboBox1->setMinimumWidth(110);
@@ -374,7 +379,8 @@ QWidget *TWordFrame01::buildFollowReadPage()
                                    QStringLiteral("上一个"), page);
     sSpeedButton16 = pictureButton("sSpeedButton16", page->style()->standardIcon(QStyle::SP_ArrowRight),
                                    QStringLiteral("下一个"), page);
-    sSpeedButton17 = pictureButton("sSpeedButton17", QIcon(markPicture(28)), QStringLiteral("标记，已跟读"), page);
+    sSpeedButton17 =
+        pictureButton("sSpeedButton17", QIcon(markPicture(28)), QStringLiteral("标记，已跟读"), page);
     sBitBtn7 = textButton("sBitBtn7", QStringLiteral("发 音"), page);
     sBitBtn7->setIcon(page->style()->standardIcon(QStyle::SP_MediaVolume));
     moves->addStretch(1);
@@ -430,15 +436,17 @@ QWidget *TWordFrame01::buildFollowReadPage()
     rb->addWidget(sSpeedButton14);
     rv->addLayout(rb, 5, 0, 1, 2);
     rv->setRowStretch(4, 1);
+    rv->setColumnStretch(0, 1);
     h->addWidget(rec, 2);
     return page;
 }
 
-namespace {
+namespace
+{
 
 // The hint-level radio buttons of a drill page.
-QHBoxLayout *hintLevels(QWidget *parent, QRadioButton **b1, QRadioButton **b2, QRadioButton **b3, const char *n1,
-                        const char *n2, const char *n3)
+QHBoxLayout *hintLevels(QWidget *parent, QRadioButton **b1, QRadioButton **b2, QRadioButton **b3,
+                        const char *n1, const char *n2, const char *n3)
 {
     auto *row = new QHBoxLayout;
     auto *group = new QButtonGroup(parent);
@@ -499,8 +507,8 @@ QWidget *TWordFrame01::buildWordByWordPage()
     top->addWidget(ZC_JSLabel);
     top->addWidget(ZC_RecCount_Label);
     v->addLayout(top);
-    ZC_WordArea = drillWordArea(page, "ZC_WordArea", &ZC_DispLabel, &ZC_RomanLabel, &ZC_ChineseLabel, "ZC_DispLabel",
-                                "ZC_RomanLabel", "ZC_ChineseLabel");
+    ZC_WordArea = drillWordArea(page, "ZC_WordArea", &ZC_DispLabel, &ZC_RomanLabel, &ZC_ChineseLabel,
+                                "ZC_DispLabel", "ZC_RomanLabel", "ZC_ChineseLabel");
     ZC_WordArea->installEventFilter(this);
     v->addWidget(ZC_WordArea, 1);
     sLabel7 = named(new QLabel(page), "sLabel7");
@@ -552,8 +560,8 @@ QWidget *TWordFrame01::buildSpellingPage()
     top->addWidget(PX_JSLabel);
     top->addWidget(PX_RecCount_Label);
     v->addLayout(top);
-    PX_WordArea = drillWordArea(page, "PX_WordArea", &PX_DispLabel, &PX_RomanLabel, &PX_ChineseLabel, "PX_DispLabel",
-                                "PX_RomanLabel", "PX_ChineseLabel");
+    PX_WordArea = drillWordArea(page, "PX_WordArea", &PX_DispLabel, &PX_RomanLabel, &PX_ChineseLabel,
+                                "PX_DispLabel", "PX_RomanLabel", "PX_ChineseLabel");
     PX_WordArea->installEventFilter(this);
     v->addWidget(PX_WordArea, 1);
 

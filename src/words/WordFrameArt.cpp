@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 
 QFont japaneseFont(int pointSize, bool bold)
 {
@@ -19,7 +20,8 @@ QFont chineseFont(int pointSize, bool bold)
     return f;
 }
 
-namespace {
+namespace
+{
 
 QPixmap canvas(int size)
 {
@@ -49,8 +51,9 @@ QIcon modePicture(int mode, int image)
     QPixmap pm = canvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = image == 1 ? QColor(0xE8, 0x6A, 0x1C) : image == 2 ? QColor(0x2E, 0x9D, 0x4E)
-                                                                            : QColor(0x8A, 0x94, 0xA6);
+    const QColor fill = image == 1   ? QColor(0xE8, 0x6A, 0x1C)
+                        : image == 2 ? QColor(0x2E, 0x9D, 0x4E)
+                                     : QColor(0x8A, 0x94, 0xA6);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(QRectF(2, 2, size - 4, size - 4));

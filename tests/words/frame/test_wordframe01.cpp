@@ -30,14 +30,16 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace hoshi::words {
+namespace hoshi::words
+{
 void registerFrames();
 }
 
 using namespace hoshi;
 using namespace hoshi::words;
 
-namespace {
+namespace
+{
 
 const QString CJ = QStringLiteral("WordCJ");
 const QString AskPrompt = QStringLiteral(" 您是否记得这个单词？判断时间(秒)：");
@@ -48,8 +50,7 @@ qint64 fakeNow = 0;
 // A program folder, the splash window with the shared player and the main window; the
 // frame is opened the way the side bar opens it. Message boxes are answered with `answer`
 // and recorded.
-struct Session
-{
+struct Session {
     TestHome home;
     AboutForm *about = nullptr;
     MainForm *main = nullptr;
@@ -91,8 +92,8 @@ struct Session
     }
     static bool waitLoaded(TWordFrame01 *frame)
     {
-        return QTest::qWaitFor([frame] { return !frame->Timer1.isActive(); }, 3000)
-            && frame->workingTable()->isOpen();
+        return QTest::qWaitFor([frame] { return !frame->Timer1.isActive(); }, 3000) &&
+               frame->workingTable()->isOpen();
     }
     void close() { main->MyFreeAndNil(g::CurrentFrame); }
     void set(const QString &key, const QVariant &value) { settings().WriteString(CJ, key, value.toString()); }
@@ -297,11 +298,10 @@ void TestWordFrame01::autoPlayFollowsEndOfSound()
             f->soundDone();
     });
     QList<int> rowsPlayed;
-    QObject::connect(&soundPlay(), &SoundPlay::playbackStarted, f,
-                     [f, &rowsPlayed](int player) {
-                         if (player == 2)
-                             rowsPlayed << f->workingTable()->recNo();
-                     });
+    QObject::connect(&soundPlay(), &SoundPlay::playbackStarted, f, [f, &rowsPlayed](int player) {
+        if (player == 2)
+            rowsPlayed << f->workingTable()->recNo();
+    });
     f->sBitBtn1->click();
     QTRY_VERIFY_WITH_TIMEOUT(rowsPlayed.size() >= 3, 20000);
     QCOMPARE(rowsPlayed.mid(0, 3), (QList<int>{1, 2, 1}));
@@ -355,10 +355,14 @@ void TestWordFrame01::followReadNeighbours_data()
     QTest::addColumn<QString>("next");
     QTest::addColumn<bool>("previousEnabled");
     QTest::addColumn<bool>("nextEnabled");
-    QTest::newRow("first") << "Hoshi第5课" << 0 << "" << "二 (に)" << false << true;
-    QTest::newRow("middle") << "Hoshi第5课" << 2 << "二 (に)" << "時 (じ)" << true << true;
-    QTest::newRow("last") << "Hoshi第5课" << 4 << "時 (じ)" << "" << true << false;
-    QTest::newRow("kana-only neighbour") << "Hoshi第1课" << 2 << "あなた" << "先生 (せんせい)" << true << true;
+    QTest::newRow("first") << "Hoshi第5课" << 0 << ""
+                           << "二 (に)" << false << true;
+    QTest::newRow("middle") << "Hoshi第5课" << 2 << "二 (に)"
+                            << "時 (じ)" << true << true;
+    QTest::newRow("last") << "Hoshi第5课" << 4 << "時 (じ)"
+                          << "" << true << false;
+    QTest::newRow("kana-only neighbour") << "Hoshi第1课" << 2 << "あなた"
+                                         << "先生 (せんせい)" << true << true;
 }
 
 void TestWordFrame01::followReadNeighbours()
@@ -534,7 +538,8 @@ void TestWordFrame01::wordLeavesOnlyByRememberedThenRight()
     f->sSpeedButton6->click();
     f->sSpeedButton8->click();
     QCOMPARE(s.asked.size(), 1);
-    QCOMPARE(s.asked[0].text, QStringLiteral("Hoshi第5课\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点击“取消”则重新开始逐词记忆学习。"));
+    QCOMPARE(s.asked[0].text, QStringLiteral("Hoshi第5课\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功"
+                                             "能学习，点击“取消”则重新开始逐词记忆学习。"));
     QCOMPARE(s.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(f->sPageControl1->currentIndex(), 3);
     QCOMPARE(g::CurrentStudyMode, 4);
@@ -580,8 +585,7 @@ void TestWordFrame01::spellingChecksTheTypedAnswer()
     QVERIFY(f->PX_Timer.isActive());
     QCOMPARE(f->PX_Timer.interval(), right ? 1500 : 3500);
     QCOMPARE(f->PX_Jieguo, short(right ? 1 : 0));
-    QVERIFY(f->Image2->pixmap().cacheKey()
-            == (right ? f->Image_OK.cacheKey() : f->Image_NO.cacheKey()));
+    QVERIFY(f->Image2->pixmap().cacheKey() == (right ? f->Image_OK.cacheKey() : f->Image_NO.cacheKey()));
     for (QLabel *l : {f->PX_DispLabel, f->PX_RomanLabel, f->PX_ChineseLabel})
         QVERIFY(!l->isHidden());
     QCOMPARE(f->sEdit1->text(), typed); // the answer stays while the result shows
