@@ -7,6 +7,7 @@
 #include "content/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -65,6 +66,10 @@ int runProgram(int argc, char **argv)
     for (WindowCreator c : creators())
         c();
     main->show();
+    if (fellBackToUserFolder())
+        showInfo(QStringLiteral("程序文件夹不可写入，设置和学习进度将保存在：\n%1")
+                     .arg(QFileInfo(writablePath(QStringLiteral("Config.ini"))).absolutePath()),
+                 main);
     const int rc = app.exec();
     delete main;
     delete about;
