@@ -51,7 +51,7 @@ public:
 
     // End of a clip on player 2 while auto-play runs in browse mode: one reading less,
     // then the pause of WordCJ/JGTime seconds before the next step.
-    void soundDone();
+    void soundDone() override;
 
     // Refills the part list for a lesson and selects its first item.
     void ListLearnNR(const QString &LessonStr);
