@@ -268,10 +268,8 @@ QWidget *TWordFrame01::buildBrowsePage()
     auto *dv = new QVBoxLayout(display);
     dv->setContentsMargins(12, 8, 12, 8);
     LL_DispLabel = wordLabel("LL_DispLabel", 30, display);
-    LL_DispLabel->setToolTip(QStringLiteral("双击全屏模式"));
     LL_DispLabel->setMinimumHeight(64);
     LL_ChineseLabel = chineseLabel("LL_ChineseLabel", 18, display);
-    LL_ChineseLabel->setToolTip(QStringLiteral("双击全屏模式"));
     LL_ChineseLabel->setMinimumHeight(40);
     LL_DispLabel->installEventFilter(this);
     LL_ChineseLabel->installEventFilter(this);
@@ -298,6 +296,7 @@ QWidget *TWordFrame01::buildBrowsePage()
     sSpeedButton5->setFont(chineseFont(11));
     sSpeedButton5->setMinimumSize(72, 34);
     sSpeedButton5->setFocusPolicy(Qt::StrongFocus);
+    sSpeedButton5->setVisible(false); // shown once the program has its full-screen window
     buttons->addWidget(LL_JSPanel);
     buttons->addStretch(1);
     for (QWidget *b : {static_cast<QWidget *>(sBitBtn1), static_cast<QWidget *>(sBitBtn2),
