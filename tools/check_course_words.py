@@ -87,8 +87,9 @@ class Checker:
         """The path as printed: relative to the folder that holds the course folder."""
         return path.relative_to(self.root.parent) if self.root.parent in path.parents else path
 
-    def read_table(self, path, header):
-        """Yields (where, cells) for each record; reports header and column count faults."""
+    def read_table(self, path, header, optional=()):
+        """Yields (where, cells) for each record; reports header and column count faults.
+        Columns in `optional` may follow the header's; their cells may be left out."""
         rel = self.shown(path)
         try:
             lines = path.read_text(encoding='utf-8').split('\n')
@@ -107,16 +108,19 @@ class Checker:
             cells = line.split('\t')
             if not seen_header:
                 seen_header = True
-                if cells != header:
+                extra = cells[len(header):]
+                if cells[:len(header)] != header or any(c not in optional for c in extra):
                     self.problem(where, 'header must be %s' % '\\t'.join(header))
                     return
+                columns = cells
                 continue
-            if len(cells) != len(header):
+            if not len(header) <= len(cells) <= len(columns):
                 self.problem(where, '%d columns instead of %d' % (len(cells), len(header)))
                 continue
+            cells = cells + [''] * (len(columns) - len(cells))
             if any(c != c.strip() for c in cells):
                 self.problem(where, 'blank at the start or end of a cell')
-            yield where, dict(zip(header, cells))
+            yield where, dict(zip(columns, cells))
         if not seen_header:
             self.problem(rel, 'empty file')
 
@@ -149,7 +153,7 @@ class Checker:
             return
         groups, last = {}, {}
         in_lesson = set()
-        for where, w in self.read_table(path, WORD_HEADER):
+        for where, w in self.read_table(path, WORD_HEADER, optional=('reading',)):
             group = w['group']
             allowed = {''} if lesson in SINGLE_GROUP_LESSONS else {'单词1', '单词2'}
             if group not in allowed:

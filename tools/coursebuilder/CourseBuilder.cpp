@@ -46,6 +46,7 @@ struct Word {
     int line = 0;
     int lesson = 0;
     QString code, group, hanzi, kana, roma, pos, meaning;
+    QString reading; // what speech synthesis reads when it differs from the kana (optional column)
 };
 
 struct Sentence {
@@ -170,7 +171,8 @@ void readWords(const QString &source, Course &course, QSet<QString> &codes)
                    t.cell(r, QStringLiteral("kana")),
                    t.cell(r, QStringLiteral("roma")),
                    t.cell(r, QStringLiteral("pos")),
-                   t.cell(r, QStringLiteral("meaning"))};
+                   t.cell(r, QStringLiteral("meaning")),
+                   t.cell(r, QStringLiteral("reading"))};
             QString digits;
             if (bare) {
                 if (!w.group.isEmpty())
@@ -587,7 +589,7 @@ BuildSummary buildCourse(const BuildOptions &options)
             w.group.isEmpty() ? lessonName(w.lesson) : lessonName(w.lesson) + QLatin1Char(' ') + w.group;
         row.code = w.code;
         danci.append(row);
-        clipFor(w.code, w.kana, w.file, w.line);
+        clipFor(w.code, w.reading.isEmpty() ? w.kana : w.reading, w.file, w.line);
     }
     for (const Sentence &s : course.sentences) {
         KeWenRow row;
