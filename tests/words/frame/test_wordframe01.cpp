@@ -134,6 +134,9 @@ private slots:
     void closeAndReopenOffersToContinue_data();
     void closeAndReopenOffersToContinue();
     void emptySelectionWritesTheNextMode();
+    void refusedDeviceIsReported();
+    void spellingEndMessage_data();
+    void spellingEndMessage();
 };
 
 void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
@@ -681,6 +684,68 @@ void TestWordFrame01::emptySelectionWritesTheNextMode()
     QVERIFY(f);
     QCOMPARE(f->sPageControl1->currentIndex(), 0);
     QVERIFY(s.asked.isEmpty());
+}
+
+void TestWordFrame01::refusedDeviceIsReported()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton2->click();
+    QVERIFY(Session::waitLoaded(f));
+    if (f->ComboInputDevices->count() == 0)
+        QSKIP("no input device");
+    const int before = f->ComboInputDevices->currentIndex();
+    // A device that has gone away since the list was filled.
+    f->ComboInputDevices->addItem(QStringLiteral("Gone"));
+    s.asked.clear();
+    f->ComboInputDevices->setCurrentIndex(f->ComboInputDevices->count() - 1);
+    QCOMPARE(s.asked.size(), 1);
+    QCOMPARE(s.asked[0].text, QStringLiteral("The selected device is not accessible"));
+    QCOMPARE(s.asked[0].icon, QMessageBox::Critical);
+    QCOMPARE(f->ComboInputDevices->currentIndex(), before);
+}
+
+void TestWordFrame01::spellingEndMessage_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK: choose a new lesson") << int(QMessageBox::Ok);
+    QTest::newRow("Cancel: a new round") << int(QMessageBox::Cancel);
+}
+
+void TestWordFrame01::spellingEndMessage()
+{
+    QFETCH(int, answer);
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.answer = QMessageBox::StandardButton(answer);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton4->click();
+    QVERIFY(Session::waitLoaded(f));
+    for (int left = rows(f); left > 1; --left) {
+        f->sEdit1->setText(currentKana(f));
+        QTest::keyClick(f->sEdit1, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->PX_Timer.isActive(), 3000);
+    }
+    s.asked.clear();
+    f->sEdit1->setText(QStringLiteral("wrong"));
+    QTest::keyClick(f->sEdit1, Qt::Key_Return); // the last word ends the drill, right or wrong
+    QCOMPARE(s.asked.size(), 1);
+    QVERIFY(s.asked[0].text.startsWith(QStringLiteral("Hoshi第5课\r\n在拼写记忆中已经学习完")));
+    QCOMPARE(s.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(f->PX_JSLabel->text(), QStringLiteral("完成:5"));
+    QVERIFY(!f->PX_Timer.isActive());
+    if (answer == QMessageBox::Cancel) {
+        // A new round of spelling over the whole selection.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(f), 5, 3000);
+        QCOMPARE(f->sPageControl1->currentIndex(), 3);
+    } else {
+        // The last word stays; the hint points at the lesson choice.
+        QCOMPARE(rows(f), 1);
+        QCOMPARE(f->Timer_Hint.interval(), 500);
+    }
 }
 
 QTEST_MAIN(TestWordFrame01)
