@@ -2,6 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/BalloonHint.h"
+#include "app/Clock.h"
 #include "app/Desktop.h"
 #include "app/Globals.h"
 #include "app/MessageBox.h"
@@ -19,7 +20,6 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,26 +32,6 @@
 #include <QVBoxLayout>
 
 namespace hoshi {
-
-namespace {
-std::function<qint64()> &tickSource()
-{
-    static std::function<qint64()> source;
-    return source;
-}
-} // namespace
-
-void MainForm::setTickSource(std::function<qint64()> source) { tickSource() = std::move(source); }
-
-qint64 MainForm::tickCount()
-{
-    if (tickSource())
-        return tickSource()();
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
 {
@@ -93,7 +73,7 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
         SkinButtons[i]->setPalette(pal);
     }
     // 4. Study time; 5. the first-use hint counter.
-    Old_Time = tickCount();
+    Old_Time = clock::tickCount();
     g::HintShowCount = settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Hint_TS"), 0);
     if (g::HintShowCount < 3)
         settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Hint_TS"), g::HintShowCount + 1);
@@ -310,7 +290,7 @@ QString MainForm::studyTimeText(qint64 elapsedMs)
            + two((s % 3600) % 60) + QStringLiteral("］");
 }
 
-void MainForm::updateStudyTime() { StudyTimePanel->setText(studyTimeText(tickCount() - Old_Time)); }
+void MainForm::updateStudyTime() { StudyTimePanel->setText(studyTimeText(clock::tickCount() - Old_Time)); }
 
 QString MainForm::StrFormat(const QString &LeaString)
 {

@@ -65,9 +65,6 @@ public:
     SideBar *sideBar() const { return sFrameLookBar1; }
     QMenu *lessonMenu() const { return PopupMenu_Lesson; }
 
-    // The clock the study time counts from (tests replace it).
-    static void setTickSource(std::function<qint64()> source);
-    static qint64 tickCount();
 
     // Controls (objectNames as given).
     SideBar *sFrameLookBar1 = nullptr;

@@ -42,12 +42,6 @@ namespace
 const QString CJ = QStringLiteral("WordCJ");
 constexpr auto Kind = WordFrameKind::FirstMemorisation;
 
-std::function<qint64()> &tickSource()
-{
-    static std::function<qint64()> source;
-    return source;
-}
-
 // Clears the guard when a handler ends, also when an error ends it early.
 struct GuardReset {
     bool &flag;
@@ -55,21 +49,6 @@ struct GuardReset {
 };
 
 } // namespace
-
-void TWordFrame01::setTickSource(std::function<qint64()> source)
-{
-    tickSource() = std::move(source);
-}
-
-qint64 TWordFrame01::tickCount()
-{
-    if (tickSource())
-        return tickSource()();
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 TWordFrame01::~TWordFrame01()
 {

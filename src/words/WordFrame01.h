@@ -168,8 +168,6 @@ public:
     std::unique_ptr<QStringList> GD_LearnStrList;
 
     // The clock of the word-by-word countdown in milliseconds (tests replace it).
-    static void setTickSource(std::function<qint64()> source);
-    static qint64 tickCount();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

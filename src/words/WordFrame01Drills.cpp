@@ -1,5 +1,6 @@
 // The word-by-word drill (15-second self-check) and the spelling drill.
 #include "words/WordFrame01.h"
+#include "app/Clock.h"
 #include "words/drill/TypedAnswer.h"
 #include "words/drill/WordList.h"
 
@@ -60,7 +61,7 @@ void TWordFrame01::hintLevelClicked(int page, int level)
 
 void TWordFrame01::startCountdown()
 {
-    Old_Time = tickCount();
+    Old_Time = clock::tickCount();
     ZC_QS_Time = 15;
     ZC_JSTimer.start();
 }
@@ -116,7 +117,7 @@ void TWordFrame01::drillShowWord(bool first, bool restored)
 
 void TWordFrame01::ZC_JSTimerTimer()
 {
-    const int elapsed = int(((tickCount() - Old_Time) / 1000) % 60);
+    const int elapsed = int(((clock::tickCount() - Old_Time) / 1000) % 60);
     if (elapsed == ZC_QS_Time + 1) {
         ZC_JSTimer.stop();
         sPageControl2->setCurrentIndex(2);

@@ -4,6 +4,7 @@
 #include "TestHome.h"
 
 #include "app/AboutForm.h"
+#include "app/Clock.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
@@ -77,7 +78,7 @@ struct Session {
         delete main;
         delete about;
         setMessageHandler({});
-        TWordFrame01::setTickSource({});
+        hoshi::clock::setTickSource({});
         ContentDatabases::instance().closeAll();
     }
 
@@ -456,7 +457,7 @@ void TestWordFrame01::countdownReachesReadingPrompt()
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     fakeNow = 100000;
-    TWordFrame01::setTickSource([] { return fakeNow; });
+    hoshi::clock::setTickSource([] { return fakeNow; });
     TWordFrame01 *f = s.open();
     QVERIFY(f);
     f->sSpeedButton3->click();
