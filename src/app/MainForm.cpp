@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/Desktop.h"
 #include "app/Globals.h"
+#include "app/HelpViewer.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
 #include "app/SetupForm.h"
@@ -522,7 +523,12 @@ void MainForm::centreOnWorkArea(QWidget *dialog) const
 
 void MainForm::showHelp()
 {
-    openUrl(QUrl::fromLocalFile(programPath(QStringLiteral("Help/index.html"))));
+    if (!HelpViewer)
+        HelpViewer = new hoshi::HelpViewer(this);
+    HelpViewer->showPage(QStringLiteral("index.html"));
+    HelpViewer->show();
+    HelpViewer->raise();
+    HelpViewer->activateWindow();
 }
 
 void MainForm::showAboutBox()

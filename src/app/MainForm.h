@@ -16,6 +16,7 @@ namespace hoshi {
 
 class BalloonHint;
 class BarFrame;
+class HelpViewer;
 class SetupForm;
 class SideBar;
 class WorkFrame;
@@ -80,6 +81,7 @@ public:
     BalloonHint *CnHintWindow1 = nullptr;
     QMenu *PopupMenu_Lesson = nullptr;
     QPointer<hoshi::SetupForm> SetupForm;
+    QPointer<hoshi::HelpViewer> HelpViewer;
     QTimer Timer_JS;
     QTimer FirstPageTS_Timer;
     QTimer Timer1;
@@ -92,6 +94,7 @@ public:
     int ButtonClickFrame_BZ = 0;
 
 public slots:
+    void showHelp();
     void FirstPageClick();
     void mainButtonClick(int command);
 
@@ -111,7 +114,7 @@ private:
     void centreStartPage();
     void writeFormState();
     void showAboutBox();
-    void showHelp();
+
     void showSettingsDialog();
     void updateStudyTime();
     void showHomeHint();
