@@ -361,13 +361,14 @@ QWidget *TWordFrame01::buildFollowReadPage()
     GD_YiXueLabel = wordLabel("GD_YiXueLabel", 13, GD_WordArea);
     GD_WeiXueLabel = wordLabel("GD_WeiXueLabel", 13, GD_WordArea);
     GD_YiXueLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    GD_WeiXueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    GD_WeiXueLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     neighbours->addWidget(caption(QStringLiteral("上一个："), GD_WordArea), 0, 0);
     neighbours->addWidget(GD_YiXueLabel, 0, 1);
     neighbours->addWidget(caption(QStringLiteral("下一个："), GD_WordArea), 0, 2);
     neighbours->addWidget(GD_WeiXueLabel, 0, 3);
+    // "上一个：" word on the left, "下一个：" word on the right, each caption beside its word.
     neighbours->setColumnStretch(1, 1);
-    neighbours->setColumnStretch(3, 1);
+    neighbours->setColumnStretch(3, 0);
     area->addLayout(neighbours);
     area->addStretch(1);
     GD_WordArea->installEventFilter(this);
