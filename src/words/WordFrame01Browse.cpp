@@ -447,6 +447,9 @@ void TWordFrame01::sSpeedButton13Click()
         if (rec->StartFromDirectSoundDevice(ComboInputDevices->currentIndex(),
                                             ComboInputChannels->currentIndex(), QString()) == 0)
             sSpeedButton13->setText(QStringLiteral("停 止"));
+        else // no microphone, or the device refused: say so rather than stay silent
+            showMessage(QStringLiteral("提示"), QStringLiteral("The selected device is not accessible"),
+                        QMessageBox::Critical, QMessageBox::Ok, this);
     } else {
         stopRecorderByStatus();
         sSpeedButton13->setText(QStringLiteral("录 音"));

@@ -434,8 +434,10 @@ void TestWordFrame01::followReadRecordsAndPlaysBack()
     QSignalSpy duration(&rec, &SoundRecorder::recordingDuration);
     f->sSpeedButton13->click();
     if (rec.status() != SoundRecorder::Recording) {
-        // No input device to record from: the button does not claim a recording.
+        // No input device to record from: the button does not claim a recording, and says why.
         QCOMPARE(f->sSpeedButton13->text(), QStringLiteral("录 音"));
+        QVERIFY(!s.asked.isEmpty());
+        QCOMPARE(s.asked.last().text, QStringLiteral("The selected device is not accessible"));
         return;
     }
     QCOMPARE(f->sSpeedButton13->text(), QStringLiteral("停 止"));
