@@ -1,6 +1,7 @@
 #include "app/AboutForm.h"
 
 #include "app/Globals.h"
+#include "app/Rounding.h"
 #include "app/MainForm.h"
 #include "app/Skin.h"
 #include "app/SettingsFile.h"
@@ -95,7 +96,7 @@ void AboutForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (g::MainForm) {
         const QRect area = g::MainForm->workAreaScreenRect();
-        move(area.left() + qRound((area.width() - width()) / 2.0), area.top() + qRound((area.height() - height()) / 2.0));
+        move(area.left() + roundHalfEven((area.width() - width()) / 2.0), area.top() + roundHalfEven((area.height() - height()) / 2.0));
     } else if (const QScreen *screen = this->screen()) {
         const QRect s = screen->geometry();
         move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);

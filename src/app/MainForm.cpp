@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "app/Desktop.h"
 #include "app/Globals.h"
+#include "app/Rounding.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
@@ -19,6 +20,7 @@
 #include "content/Query.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGraphicsDropShadowEffect>
@@ -88,6 +90,8 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     Timer1.setInterval(200);
     connect(&Timer1, &QTimer::timeout, this, [this] {
         Timer1.stop();
+        if (QApplication::activeModalWidget())
+            return; // a frame's message box is open: its frame must not go away under it
         FirstPage_SpeedButton->click();
     });
     ButtonClickTimer.setSingleShot(true);
@@ -96,12 +100,12 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
         ButtonClickTimer.stop();
         static const char *const buttons[] = {"", "BarButton1", "BarButton3", "BarButton2", "BarButton4", "BarButton2"};
         auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
-        if (!bar || ButtonClickFrame_BZ < 1 || ButtonClickFrame_BZ > 5)
+        if (!bar || ButtonClickFrame_BZ < 1 || ButtonClickFrame_BZ > 5 || QApplication::activeModalWidget())
             return;
-        if (QToolButton *b = bar->button(QString::fromLatin1(buttons[ButtonClickFrame_BZ]))) {
-            b->click();
+        if (QPointer<QToolButton> b = bar->button(QString::fromLatin1(buttons[ButtonClickFrame_BZ]))) {
             if (b->isCheckable())
                 b->setChecked(true);
+            b->click();
         }
     });
 
@@ -314,7 +318,7 @@ QRect MainForm::framePlacement(const QString &componentName, int w, int h)
 {
     if (componentName == QLatin1String("VoiceFrame2") || componentName == QLatin1String("VoiceFrame3")) {
         if (w > 814 && h > 636)
-            return QRect(qRound((w - 804) / 2.0), qRound((h - 626) / 2.0), 804, 626);
+            return QRect(roundHalfEven((w - 804) / 2.0), roundHalfEven((h - 626) / 2.0), 804, 626);
     }
     return QRect(5, 5, w - 10, h - 10);
 }
@@ -337,8 +341,8 @@ QRect MainForm::workAreaScreenRect() const
 
 void MainForm::centreStartPage()
 {
-    MainPan->move(qRound((WorkAreaPan->width() - MainPan->width()) / 2.0),
-                  qRound((WorkAreaPan->height() - MainPan->height()) / 2.0));
+    MainPan->move(roundHalfEven((WorkAreaPan->width() - MainPan->width()) / 2.0),
+                  roundHalfEven((WorkAreaPan->height() - MainPan->height()) / 2.0));
 }
 
 void MainForm::placeCurrentFrame()
@@ -399,11 +403,11 @@ void MainForm::hideEvent(QHideEvent *event)
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
+    // Accepted only at the end: a release step that fails leaves the window open.
+    event->ignore();
     writeFormState();
-    if (!askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this)) {
-        event->ignore();
+    if (!askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this))
         return;
-    }
     if (g::RetiredFrame)
         MyFreeAndNil(g::RetiredFrame);
     if (g::CurrentFrame)
@@ -416,6 +420,20 @@ void MainForm::closeEvent(QCloseEvent *event)
 void MainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    centreOnScreen();
+}
+
+void MainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A return to the normal state re-centres the window, also when its size is unchanged.
+    if (event->type() == QEvent::WindowStateChange
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, &MainForm::centreOnScreen);
+}
+
+void MainForm::centreOnScreen()
+{
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
     if (const QScreen *s = screen()) {
@@ -517,8 +535,8 @@ void MainForm::registerDialog(int group, const QString &button, std::function<vo
 void MainForm::centreOnWorkArea(QWidget *dialog) const
 {
     const QRect area = workAreaScreenRect();
-    dialog->move(area.left() + qRound((area.width() - dialog->width()) / 2.0),
-                 area.top() + qRound((area.height() - dialog->height()) / 2.0));
+    dialog->move(area.left() + roundHalfEven((area.width() - dialog->width()) / 2.0),
+                 area.top() + roundHalfEven((area.height() - dialog->height()) / 2.0));
 }
 
 void MainForm::showHelp()
@@ -654,7 +672,7 @@ void MainForm::Select_MenuItemsClick(QAction *item)
         frame->selectLesson(item->text(), parentCaption);
     }
     if (sound::playerStatus(2) == 1)
-        sound::stopAndClose(2);
+        sound::stop(2);
 }
 
 void MainForm::ChangeSkinColor(int SkinColor)

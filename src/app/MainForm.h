@@ -103,6 +103,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -112,6 +113,7 @@ private:
     void groupOpened(int group, BarFrame *frame);
     void placeCurrentFrame();
     void centreStartPage();
+    void centreOnScreen();
     void writeFormState();
     void showAboutBox();
 

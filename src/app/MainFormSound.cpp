@@ -24,6 +24,9 @@ void MainForm::PlaySound(const QString &SoundCode, double Tempo, bool Mute)
     }
 
     const std::optional<ClipLocation> where = clipLocation(SoundCode);
+    const QString path = programPath(QStringLiteral("Temp\\Sound.mp3"));
+    if (QFile::exists(path))
+        QFile::remove(path);
     if (!where)
         throw SoundCodeError(QStringLiteral("声音代码“%1”不属于任何录音库，无法播放。").arg(SoundCode).toStdString());
 
@@ -36,9 +39,6 @@ void MainForm::PlaySound(const QString &SoundCode, double Tempo, bool Mute)
     const QByteArray clip = query.isEmpty() ? QByteArray() : query.fieldBlob(QStringLiteral("Sound"));
 
     SoundPlay &player = soundPlay();
-    const QString path = programPath(QStringLiteral("Temp\\Sound.mp3"));
-    if (QFile::exists(path))
-        QFile::remove(path);
     bool played = false;
     {
         QFile file(path);
@@ -52,7 +52,8 @@ void MainForm::PlaySound(const QString &SoundCode, double Tempo, bool Mute)
         if (clip.isEmpty())
             return;
         if (!player.LoadSoundFromMemory(2, clip))
-            return;
+            throw std::runtime_error(
+                QStringLiteral("声音“%1”的录音无法播放（文件已损坏）。").arg(SoundCode).toStdString());
     }
     if (clip.isEmpty())
         return;

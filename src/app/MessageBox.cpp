@@ -1,5 +1,7 @@
 #include "app/MessageBox.h"
 
+#include "app/Strings.h"
+
 #include <QApplication>
 
 namespace hoshi {
@@ -40,9 +42,7 @@ bool askYesNo(const QString &text, QWidget *parent)
 
 void showError(const QString &text, QWidget *parent)
 {
-    showMessage(QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("错误")
-                                                                 : QApplication::applicationDisplayName(),
-                text, QMessageBox::Critical, QMessageBox::Ok, parent);
+    showMessage(AppTitle, text, QMessageBox::Critical, QMessageBox::Ok, parent);
 }
 
 } // namespace hoshi

@@ -6,6 +6,12 @@
 
 namespace hoshi::sound {
 
+void stop(int player)
+{
+    if (g::AboutForm && g::AboutForm->soundPlay())
+        g::AboutForm->soundPlay()->StopSound(player);
+}
+
 void stopAndClose(int player)
 {
     if (g::AboutForm && g::AboutForm->soundPlay()) {

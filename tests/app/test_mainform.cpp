@@ -107,6 +107,8 @@ void TestMainForm::placement_data()
     QTest::addColumn<QRect>("rect");
     QTest::newRow("chart in small area") << "VoiceFrame2" << QSize(814, 700) << QRect(5, 5, 804, 690);
     QTest::newRow("chart centred") << "VoiceFrame2" << QSize(900, 700) << QRect(48, 37, 804, 626);
+    QTest::newRow("halves to even, down") << "VoiceFrame2" << QSize(901, 700) << QRect(48, 37, 804, 626);
+    QTest::newRow("halves to even, up") << "VoiceFrame3" << QSize(903, 701) << QRect(50, 38, 804, 626);
     QTest::newRow("quiz low area") << "VoiceFrame3" << QSize(900, 636) << QRect(5, 5, 890, 626);
     QTest::newRow("other frame") << "WordFrame01" << QSize(900, 700) << QRect(5, 5, 890, 690);
 }
