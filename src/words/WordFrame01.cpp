@@ -287,6 +287,9 @@ void TWordFrame01::enterMode(int mode)
 void TWordFrame01::Timer1Timer()
 {
     Timer1.stop();
+    // A reload ends the drill at once: a pending result must not act on the new list.
+    PX_Timer.stop();
+    ZC_JSTimer.stop();
     init_BZ = true;
     const GuardReset guard{init_BZ};
     const int mode = sPageControl1->currentIndex() + 1;
@@ -298,7 +301,13 @@ void TWordFrame01::Timer1Timer()
 
     // The drill pages' displays do not look at init_BZ: keep them quiet while the table fills.
     ZC_PX_LearnWCQK_BZ = true;
-    const LoadOutcome outcome = loadWords(Kind, mode, *ABSQuery_Temp, request, this);
+    LoadOutcome outcome;
+    try {
+        outcome = loadWords(Kind, mode, *ABSQuery_Temp, request, this);
+    } catch (...) {
+        ZC_PX_LearnWCQK_BZ = false;
+        throw;
+    }
     RecCount = outcome.RecCount;
     if (outcome.restored) {
         if (mode == cjmode::FollowRead && outcome.RecordWZ >= 1)
@@ -489,7 +498,8 @@ void TWordFrame01::releaseStep()
     PX_Timer.stop();
     if (g::AboutForm && g::AboutForm->soundRecorder())
         stopRecorderByStatus();
-    // Before the first load nothing of this opening exists to save; the keys stay as they were.
+    // While a load is pending (before the first one, or right after a mode change) the table
+    // does not hold the shown mode's words: nothing is saved and the keys stay as they were.
     if (ABSQuery_Temp->isOpen() && !Timer1.isActive())
         saveOnClose(Kind, sPageControl1->currentIndex() + 1, *ABSQuery_Temp);
     ABSQuery_Temp->close();

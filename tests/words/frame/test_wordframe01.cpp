@@ -138,6 +138,7 @@ private slots:
     void refusedDeviceIsReported();
     void spellingEndMessage_data();
     void spellingEndMessage();
+    void reloadEndsAPendingResult();
 };
 
 void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
@@ -749,6 +750,25 @@ void TestWordFrame01::spellingEndMessage()
         QCOMPARE(rows(f), 1);
         QCOMPARE(f->Timer_Hint.interval(), 500);
     }
+}
+
+void TestWordFrame01::reloadEndsAPendingResult()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    f->sSpeedButton4->click();
+    QVERIFY(Session::waitLoaded(f));
+    const int all = rows(f);
+    f->sEdit1->setText(currentKana(f));
+    QTest::keyClick(f->sEdit1, Qt::Key_Return);
+    QVERIFY(f->PX_Timer.isActive());
+    f->sComboBox1->setCurrentIndex(1); // another part: a reload 200 ms later
+    QVERIFY(Session::waitLoaded(f));
+    QTest::qWait(1600); // past the right answer's pause
+    QCOMPARE(rows(f), all);
+    QCOMPARE(f->PX_JSLabel->text(), QStringLiteral("完成:0"));
 }
 
 QTEST_MAIN(TestWordFrame01)
