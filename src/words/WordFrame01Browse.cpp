@@ -55,7 +55,10 @@ SoundRecorder *recorder()
 void TWordFrame01::connectGrid(bool on)
 {
     if (!on) {
+        // Setting a model makes a new selection model; the old one is ours to delete.
+        QItemSelectionModel *old = DBGridEh1->selectionModel();
         DBGridEh1->setModel(nullptr);
+        delete old;
         return;
     }
     if (!m_gridModel) {
@@ -68,7 +71,9 @@ void TWordFrame01::connectGrid(bool on)
     }
     if (DBGridEh1->model() == m_gridModel)
         return;
+    QItemSelectionModel *old = DBGridEh1->selectionModel();
     DBGridEh1->setModel(m_gridModel);
+    delete old;
     // Keyboard and mouse moves in the grid move the working table, as in a data grid.
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
