@@ -20,11 +20,13 @@ MessageHandler setMessageHandler(MessageHandler h)
 }
 
 QMessageBox::StandardButton showMessage(const QString &caption, const QString &text, QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons, QWidget *parent)
+                                        QMessageBox::StandardButtons buttons, QWidget *parent, bool topmost)
 {
     if (handler())
-        return handler()(MessageRequest{caption, text, icon, buttons});
+        return handler()(MessageRequest{caption, text, icon, buttons, topmost});
     QMessageBox box(icon, caption, text, buttons, parent ? parent : QApplication::activeWindow());
+    if (topmost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -15,13 +15,14 @@ struct MessageRequest
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    bool topmost = false; // shown on top of all windows
 };
 
 using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 
 QMessageBox::StandardButton showMessage(const QString &caption, const QString &text, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                        QWidget *parent = nullptr);
+                                        QWidget *parent = nullptr, bool topmost = false);
 
 // The usual learner notices: caption "提示".
 void showInfo(const QString &text, QWidget *parent = nullptr);

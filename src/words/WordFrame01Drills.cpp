@@ -157,7 +157,7 @@ void TWordFrame01::sSpeedButton8Click()
             showMessage(QStringLiteral("提示"),
                         Lesson + QStringLiteral("\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
                                                 "点击“取消”则重新开始逐词记忆学习。"),
-                        QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this);
+                        QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this, true);
         if (answer == QMessageBox::Ok)
             sSpeedButton4->click();
         else
@@ -204,7 +204,7 @@ void TWordFrame01::sEdit1Enter()
             showMessage(QStringLiteral("提示"),
                         Lesson + QStringLiteral("\r\n在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
                                                 "点击“取消”则重新开始逐词记忆学习。"),
-                        QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this);
+                        QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this, true);
         if (answer == QMessageBox::Ok) {
             Timer_Hint.setInterval(500);
             Timer_Hint.start();

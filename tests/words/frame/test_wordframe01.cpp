@@ -739,6 +739,7 @@ void TestWordFrame01::spellingEndMessage()
     QCOMPARE(s.asked.size(), 1);
     QVERIFY(s.asked[0].text.startsWith(QStringLiteral("Hoshi第5课\r\n在拼写记忆中已经学习完")));
     QCOMPARE(s.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(s.asked[0].topmost);
     QCOMPARE(f->PX_JSLabel->text(), QStringLiteral("完成:5"));
     QVERIFY(!f->PX_Timer.isActive());
     if (answer == QMessageBox::Cancel) {
