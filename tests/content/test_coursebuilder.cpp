@@ -1,24 +1,12 @@
 // The course builder's checks of the course source: each broken source stops the build with
 // "file:line: message", a non-zero exit and an untouched output folder.
 
+#include "TestHome.h"
+
 #include <QtTest>
 
 namespace
 {
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(it.filePath());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(it.filePath(), target);
-    }
-}
 
 struct Run {
     int exitCode = -1;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-static void copyTree(const QString &from, const QString &to)
+void copyTree(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
