@@ -164,9 +164,9 @@ bool SettingsFile::WriteBool(const QString &section, const QString &key, bool va
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-const std::vector<SettingSpec> &settingsTable()
+const std::vector<SettingEntry> &settingsTable()
 {
-    static const std::vector<SettingSpec> table = {
+    static const std::vector<SettingEntry> table = {
         {"System", "FirstRun", "", "1"},
         {"System", "SkinColor", "0", "0"},
         {"System", "FirstPageTS", "1", "0"},
@@ -248,7 +248,7 @@ const std::vector<SettingSpec> &settingsTable()
 
 void restoreDefaults(SettingsFile &settings)
 {
-    for (const SettingSpec &s : settingsTable()) {
+    for (const SettingEntry &s : settingsTable()) {
         if (s.restoreValue)
             settings.WriteString(QString::fromUtf8(s.section), QString::fromUtf8(s.key),
                                  QString::fromUtf8(s.restoreValue));

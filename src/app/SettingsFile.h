@@ -32,7 +32,7 @@ private:
 
 // One row of the table of every known setting: its reading default and the value the
 // settings dialog's restore step writes (restore empty = restore leaves the key alone).
-struct SettingSpec
+struct SettingEntry
 {
     const char *section;
     const char *key;
@@ -41,7 +41,7 @@ struct SettingSpec
 };
 
 // Every section and key in the order the restore step writes them.
-const std::vector<SettingSpec> &settingsTable();
+const std::vector<SettingEntry> &settingsTable();
 
 // Writes every restore value of settingsTable() in table order.
 void restoreDefaults(SettingsFile &settings);

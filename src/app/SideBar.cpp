@@ -10,7 +10,7 @@ namespace hoshi {
 
 namespace {
 
-struct ButtonSpec
+struct ButtonEntry
 {
     const char *name;
     const char *caption;
@@ -18,9 +18,9 @@ struct ButtonSpec
     bool hidden;
 };
 
-const QList<QList<ButtonSpec>> &groupButtons()
+const QList<QList<ButtonEntry>> &groupButtons()
 {
-    static const QList<QList<ButtonSpec>> groups = {
+    static const QList<QList<ButtonEntry>> groups = {
         {{"BarButton1", "日语语音", "音", false},
          {"BarButton2", "日语五十音", "あ", false},
          {"BarButton3", "五十音练习", "练", false}},
@@ -84,15 +84,15 @@ BarFrame::BarFrame(int group, QWidget *parent) : QScrollArea(parent), m_group(gr
     }
     static const QColor tileColours[] = {QColor(70, 130, 200), QColor(60, 150, 110), QColor(200, 120, 60),
                                          QColor(120, 110, 190), QColor(90, 120, 150)};
-    for (const ButtonSpec &spec : groupButtons()[group]) {
+    for (const ButtonEntry &entry : groupButtons()[group]) {
         auto *b = new QToolButton(box);
-        b->setObjectName(QString::fromLatin1(spec.name));
-        const QString caption = QString::fromUtf8(spec.caption);
+        b->setObjectName(QString::fromLatin1(entry.name));
+        const QString caption = QString::fromUtf8(entry.caption);
         b->setText(caption);
         b->setAccessibleName(caption.simplified());
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
-        b->setIcon(glyphIcon(QString::fromUtf8(spec.glyph), tileColours[group], 38));
+        b->setIcon(glyphIcon(QString::fromUtf8(entry.glyph), tileColours[group], 38));
         b->setIconSize(QSize(38, 38));
         b->setFixedSize(178, group == 1 ? 70 : 75);
         b->setCursor(Qt::PointingHandCursor);
@@ -104,7 +104,7 @@ BarFrame::BarFrame(int group, QWidget *parent) : QScrollArea(parent), m_group(gr
             b->setCheckable(true);
             m_radio->addButton(b);
         }
-        b->setVisible(!spec.hidden);
+        b->setVisible(!entry.hidden);
         layout->addWidget(b, 0, Qt::AlignHCenter);
         m_buttons << b;
         const QString name = b->objectName();

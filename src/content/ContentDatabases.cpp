@@ -15,7 +15,7 @@ namespace
 {
 
 // Reads the [Content] section of data/Content.ini by hand: values are printable ASCII and
-// may hold any character an INI parser would treat specially.
+// may hold any character an INI parser would give a meaning of its own.
 QHash<QString, QString> readContentIni(const QString &path, const QString &label)
 {
     QFile file(path);

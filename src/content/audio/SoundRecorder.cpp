@@ -2,7 +2,7 @@
 
 #include "content/audio/AudioClip.h"
 #include "content/audio/SoundPlay.h"
-#include "content/audio/SpectrumView.h"
+#include "content/audio/FrequencyBarsView.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -64,7 +64,7 @@ struct SoundRecorder::Private {
     QTimer spectrumTimer;
     std::vector<float> raw;  // mono at the device rate
     std::vector<float> last; // mono at 44100 Hz
-    QPointer<SpectrumView> spectrum;
+    QPointer<FrequencyBarsView> spectrum;
 
     explicit Private(SoundRecorder *owner) : q(owner) {}
 
@@ -119,7 +119,7 @@ struct SoundRecorder::Private {
             spectrum->setSamples({});
             return;
         }
-        const size_t n = std::min<size_t>(raw.size(), SpectrumView::WindowSize);
+        const size_t n = std::min<size_t>(raw.size(), FrequencyBarsView::WindowSize);
         spectrum->setSamples(std::vector<float>(raw.end() - qint64(n), raw.end()));
     }
 };
@@ -324,7 +324,7 @@ void SoundRecorder::attachSpectrum(QWidget *panel, QColor background, QColor bar
     detachSpectrum();
     if (!panel)
         return;
-    d->spectrum = new SpectrumView(panel, background, bars, peaks);
+    d->spectrum = new FrequencyBarsView(panel, background, bars, peaks);
     if (d->recording)
         d->spectrumTimer.start();
 }

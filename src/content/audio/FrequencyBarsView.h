@@ -8,14 +8,14 @@ namespace hoshi
 
 // Bars of the input's spectrum (FFT of the latest 1024 samples) with falling peak marks.
 // It fills its parent widget and follows its size.
-class SpectrumView : public QWidget
+class FrequencyBarsView : public QWidget
 {
 public:
     static constexpr int WindowSize = 1024;
     static constexpr int Bands = 32;
 
-    SpectrumView(QWidget *panel, QColor background, QColor bars, QColor peaks);
-    ~SpectrumView() override;
+    FrequencyBarsView(QWidget *panel, QColor background, QColor bars, QColor peaks);
+    ~FrequencyBarsView() override;
 
     // The latest samples (at most WindowSize are used); an empty vector lets the bars fall.
     void setSamples(const std::vector<float> &latest);

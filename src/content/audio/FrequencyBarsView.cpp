@@ -1,4 +1,4 @@
-#include "content/audio/SpectrumView.h"
+#include "content/audio/FrequencyBarsView.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -18,7 +18,7 @@ constexpr float PeakFall = 0.02f;
 constexpr float BarFall = 0.08f;
 } // namespace
 
-SpectrumView::SpectrumView(QWidget *panel, QColor background, QColor bars, QColor peaks)
+FrequencyBarsView::FrequencyBarsView(QWidget *panel, QColor background, QColor bars, QColor peaks)
     : QWidget(panel), m_background(background), m_bars(bars), m_peakColor(peaks), m_levels(Bands, 0.0f),
       m_peaks(Bands, 0.0f), m_window(WindowSize)
 {
@@ -37,21 +37,21 @@ SpectrumView::SpectrumView(QWidget *panel, QColor background, QColor bars, QColo
     show();
 }
 
-SpectrumView::~SpectrumView()
+FrequencyBarsView::~FrequencyBarsView()
 {
     fftw_destroy_plan(static_cast<fftw_plan>(m_plan));
     fftw_free(m_in);
     fftw_free(m_out);
 }
 
-bool SpectrumView::eventFilter(QObject *watched, QEvent *event)
+bool FrequencyBarsView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 
-void SpectrumView::setSamples(const std::vector<float> &latest)
+void FrequencyBarsView::setSamples(const std::vector<float> &latest)
 {
     std::vector<float> target(Bands, 0.0f);
     if (!latest.empty()) {
@@ -83,7 +83,7 @@ void SpectrumView::setSamples(const std::vector<float> &latest)
     update();
 }
 
-void SpectrumView::paintEvent(QPaintEvent *)
+void FrequencyBarsView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
