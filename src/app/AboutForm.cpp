@@ -1,5 +1,7 @@
 #include "app/AboutForm.h"
 
+#include "app/Desktop.h"
+
 #include "app/Globals.h"
 #include "app/Rounding.h"
 #include "app/MainForm.h"
@@ -44,7 +46,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
     auto *maker = new QLabel(QStringLiteral("Fuyo 软件工作室"), this);
     auto *web = new QLabel(this);
-    web->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(contactHomePage()));
+    web->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(contact::HomePage));
     web->setTextInteractionFlags(Qt::TextBrowserInteraction);
     connect(web, &QLabel::linkActivated, this, [](const QString &) { openHomePage(); });
 

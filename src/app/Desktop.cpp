@@ -17,21 +17,13 @@ std::function<bool(const QUrl &)> setUrlOpener(std::function<bool(const QUrl &)>
     return old;
 }
 
+void openHomePage() { openUrl(QUrl(contact::HomePage)); }
+
 bool openUrl(const QUrl &url)
 {
     if (opener())
         return opener()(url);
     return QDesktopServices::openUrl(url);
 }
-
-} // namespace hoshi
-
-#include "app/Strings.h"
-
-namespace hoshi {
-
-QString contactHomePage() { return contact::HomePage; }
-
-void openHomePage() { openUrl(QUrl(contact::HomePage)); }
 
 } // namespace hoshi

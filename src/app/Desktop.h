@@ -9,6 +9,9 @@ namespace hoshi {
 bool openUrl(const QUrl &url);
 std::function<bool(const QUrl &)> setUrlOpener(std::function<bool(const QUrl &)> opener);
 
+// Opens the product home page.
+void openHomePage();
+
 // The addresses of the maker, kept in one place.
 namespace contact {
 inline const QString HomePage = QStringLiteral("https://hoshi.example.org/");

@@ -557,10 +557,6 @@ void MainForm::showAboutBox()
 
 void MainForm::showSettingsDialog()
 {
-    if (m_settingsDialog) {
-        m_settingsDialog();
-        return;
-    }
     if (!SetupForm)
         SetupForm = new hoshi::SetupForm(this);
     centreOnWorkArea(SetupForm);

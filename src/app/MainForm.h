@@ -58,7 +58,6 @@ public:
     void registerDialog(int group, const QString &button, std::function<void()> show);
     // Called with the lesson menu each time it is rebuilt (the full-screen window's menu).
     void setLessonMenuHook(std::function<void(QMenu *)> hook) { m_fullScreenMenuHook = std::move(hook); }
-    void setSettingsDialog(std::function<void()> show) { m_settingsDialog = std::move(show); }
 
     // The unfinished-word store table of the word frame being opened.
     QString UnFinishedTable;
@@ -121,7 +120,6 @@ private:
     void updateStudyTime();
     void showHomeHint();
     QHash<QString, std::function<void()>> m_dialogs;
-    std::function<void()> m_settingsDialog;
     std::function<void(QMenu *)> m_fullScreenMenuHook;
     QActionGroup *m_lessonGroup = nullptr;
     QString m_lessonCatalogue;

@@ -9,7 +9,4 @@ inline const QString MainCaption = QStringLiteral("Fuyo—Hoshi修订本「第�
 inline const QString AppVersion = QStringLiteral("3.0 Build 2017.11.17");
 inline const QString StartPageTitle = QStringLiteral("Hoshi修订本「第一册」");
 
-QString contactHomePage();
-void openHomePage();
-
 } // namespace hoshi
