@@ -1,7 +1,6 @@
 #include "app/AboutForm.h"
 
 #include "app/Desktop.h"
-
 #include "app/Globals.h"
 #include "app/Rounding.h"
 #include "app/MainForm.h"

@@ -132,9 +132,12 @@ bool SettingsFile::ValueExists(const QString &section, const QString &key) const
     return findKey(readLines(m_path), section, key, nullptr, nullptr) >= 0;
 }
 
-bool SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
+namespace {
+
+// Sets one key in the lines of the file: in place, at the end of its section, or in a new
+// section at the end.
+void setKey(QStringList &lines, const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = readLines(m_path);
     int sectionEnd = -1;
     const int at = findKey(lines, section, key, &sectionEnd, nullptr);
     const QString line = key + QLatin1Char('=') + value;
@@ -147,11 +150,25 @@ bool SettingsFile::WriteString(const QString &section, const QString &key, const
             lines << QString();
         lines << QLatin1Char('[') + section + QLatin1Char(']') << line;
     }
-    QSaveFile file(m_path);
+}
+
+// Replaces the file with the lines: a new file is written and then takes the old one's place.
+bool saveLines(const QString &path, const QStringList &lines)
+{
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(lines.join(QLatin1String("\r\n")).toUtf8() + "\r\n");
     return file.commit();
+}
+
+} // namespace
+
+bool SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    QStringList lines = readLines(m_path);
+    setKey(lines, section, key, value);
+    return saveLines(m_path, lines);
 }
 
 bool SettingsFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -246,13 +263,15 @@ const std::vector<SettingEntry> &settingsTable()
     return table;
 }
 
-void restoreDefaults(SettingsFile &settings)
+bool restoreDefaults(SettingsFile &settings)
 {
+    // One replacement of the file with every restore value set in table order.
+    QStringList lines = readLines(settings.fileName());
     for (const SettingEntry &s : settingsTable()) {
         if (s.restoreValue)
-            settings.WriteString(QString::fromUtf8(s.section), QString::fromUtf8(s.key),
-                                 QString::fromUtf8(s.restoreValue));
+            setKey(lines, QString::fromUtf8(s.section), QString::fromUtf8(s.key), QString::fromUtf8(s.restoreValue));
     }
+    return saveLines(settings.fileName(), lines);
 }
 
 } // namespace hoshi

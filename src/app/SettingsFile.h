@@ -43,7 +43,8 @@ struct SettingEntry
 // Every section and key in the order the restore step writes them.
 const std::vector<SettingEntry> &settingsTable();
 
-// Writes every restore value of settingsTable() in table order.
-void restoreDefaults(SettingsFile &settings);
+// Writes every restore value of settingsTable() in table order, in one replacement of the
+// file; false when the file could not be replaced.
+bool restoreDefaults(SettingsFile &settings);
 
 } // namespace hoshi
