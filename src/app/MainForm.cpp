@@ -31,10 +31,17 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace hoshi {
+
+namespace {
+// A new mail to `to`; the body's line ends are written "%0D%0A".
+QUrl mailUrl(const QString &to, const QString &subject, const QString &body)
+{
+    return QUrl(QStringLiteral("mailto:") + to + QStringLiteral("?subject=") + subject + QStringLiteral("&body=") + body);
+}
+} // namespace
 
 MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
 {
@@ -202,11 +209,8 @@ void MainForm::buildStartPage()
         connect(l, &QLabel::linkActivated, this, [](const QString &url) { openUrl(QUrl(url)); });
         return l;
     };
-    QUrl mail(QStringLiteral("mailto:") + contact::SupportMail);
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("subject"), QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户来信"));
-    q.addQueryItem(QStringLiteral("body"), QStringLiteral("Fuyo，您好！") + QStringLiteral("\r\n").repeated(6));
-    mail.setQuery(q);
+    const QUrl mail = mailUrl(contact::SupportMail, QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户来信"),
+                              QStringLiteral("Fuyo，您好！") + QStringLiteral("%0D%0A").repeated(6));
     contacts->addWidget(new QLabel(QStringLiteral("主页:"), MainPan));
     contacts->addWidget(link(contact::HomePage, contact::HomePage));
     contacts->addSpacing(16);
@@ -329,9 +333,7 @@ QUrl MainForm::feedbackMailUrl(const QDate &date)
     const QString body = QStringLiteral("Fuyo，您好！") + nl + nl + QStringLiteral("     日    期：")
                          + date.toString(QStringLiteral("yyyy年MM月dd日")) + nl + QStringLiteral("     软件名称：")
                          + MainCaption + QStringLiteral(" Build 2017.11.17") + nl + QStringLiteral("     反馈问题：") + nl;
-    const QString subject = QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户反馈信息");
-    return QUrl(QStringLiteral("mailto:") + contact::FeedbackMail + QStringLiteral("?subject=") + subject
-                + QStringLiteral("&body=") + body);
+    return mailUrl(contact::FeedbackMail, QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户反馈信息"), body);
 }
 
 QRect MainForm::workAreaScreenRect() const
