@@ -2,7 +2,7 @@
 #include "content/audio/AudioFile.h"
 #include "content/audio/SoundPlay.h"
 #include "content/audio/SoundRecorder.h"
-#include "content/audio/SpectrumView.h"
+#include "content/audio/FrequencyBarsView.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -354,7 +354,7 @@ private slots:
         panel.resize(200, 60);
         panel.show();
         recorder.attachSpectrum(&panel, Qt::black, Qt::green, Qt::white);
-        auto *view = panel.findChild<SpectrumView *>();
+        auto *view = panel.findChild<FrequencyBarsView *>();
         QVERIFY(view);
         panel.resize(240, 70);
         QCOMPARE(view->geometry(), QRect(0, 0, 240, 70));
@@ -395,7 +395,7 @@ private slots:
         recorder.RecordedSoundPlay();
         QCOMPARE(play.GetPlayerStatus(1), 0);
         recorder.detachSpectrum();
-        QVERIFY(!panel.findChild<SpectrumView *>());
+        QVERIFY(!panel.findChild<FrequencyBarsView *>());
     }
 
     void recorderRefusesBadDevice()
