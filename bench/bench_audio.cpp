@@ -22,8 +22,7 @@
 
 using namespace hoshi;
 
-namespace
-{
+namespace {
 
 QByteArray makeWordClip(const QString &path)
 {
@@ -54,7 +53,8 @@ long residentKb()
     return 0;
 }
 
-struct Stats {
+struct Stats
+{
     std::vector<double> ms;
     double median()
     {

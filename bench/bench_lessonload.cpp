@@ -62,16 +62,17 @@ int main(int argc, char *argv[])
     }
     std::sort(ms.begin(), ms.end());
     out << "lesson load: " << request.lesson << ", " << result.RecCount << " words, working table "
-        << wordTemp.rowCount() << " rows; median " << QString::number(ms[ms.size() / 2], 'f', 2) << " ms, min "
-        << QString::number(ms.front(), 'f', 2) << " ms, max " << QString::number(ms.back(), 'f', 2)
-        << " ms over " << iterations << " loads; first load (cold) " << QString::number(coldMs, 'f', 1) << " ms\n";
+        << wordTemp.rowCount() << " rows; median " << QString::number(ms[ms.size() / 2], 'f', 2)
+        << " ms, min " << QString::number(ms.front(), 'f', 2) << " ms, max "
+        << QString::number(ms.back(), 'f', 2) << " ms over " << iterations << " loads; first load (cold) "
+        << QString::number(coldMs, 'f', 1) << " ms\n";
 
     // For scale: every word of the course in one load.
     request.partIndex = -1;
     QElapsedTimer all;
     all.start();
     result = words::freshLoad(wordTemp, request);
-    out << "all words: " << result.RecCount << " words in " << QString::number(all.nsecsElapsed() / 1e6, 'f', 2)
-        << " ms\n";
+    out << "all words: " << result.RecCount << " words in "
+        << QString::number(all.nsecsElapsed() / 1e6, 'f', 2) << " ms\n";
     return 0;
 }

@@ -1,11 +1,21 @@
 #include "app/Application.h"
 
 namespace hoshi {
-namespace words { void registerFrames(); }
-namespace speech { void registerFrames(); }
-namespace reading { void registerFrames(); }
-namespace game { void registerFrames(); }
-namespace exporter { void registerFrames(); }
+namespace words {
+void registerFrames();
+}
+namespace speech {
+void registerFrames();
+}
+namespace reading {
+void registerFrames();
+}
+namespace game {
+void registerFrames();
+}
+namespace exporter {
+void registerFrames();
+}
 } // namespace hoshi
 
 int main(int argc, char **argv)

@@ -2,10 +2,10 @@
 
 #include "app/Desktop.h"
 #include "app/Globals.h"
-#include "app/Rounding.h"
 #include "app/MainForm.h"
-#include "app/Skin.h"
+#include "app/Rounding.h"
 #include "app/SettingsFile.h"
+#include "app/Skin.h"
 #include "app/Strings.h"
 #include "app/WorkFrame.h"
 
@@ -97,7 +97,8 @@ void AboutForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (g::MainForm) {
         const QRect area = g::MainForm->workAreaScreenRect();
-        move(area.left() + roundHalfEven((area.width() - width()) / 2.0), area.top() + roundHalfEven((area.height() - height()) / 2.0));
+        move(area.left() + roundHalfEven((area.width() - width()) / 2.0),
+             area.top() + roundHalfEven((area.height() - height()) / 2.0));
     } else if (const QScreen *screen = this->screen()) {
         const QRect s = screen->geometry();
         move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
@@ -198,7 +199,8 @@ bool AboutForm::Deltree(const QString &path)
     if (!dir.exists())
         return false;
     bool ok = true;
-    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         if (entry.fileName().startsWith(QLatin1Char('.')))
             continue;

@@ -50,7 +50,10 @@ static std::vector<WindowCreator> &creators()
     return c;
 }
 
-void addWindowCreator(WindowCreator creator) { creators().push_back(creator); }
+void addWindowCreator(WindowCreator creator)
+{
+    creators().push_back(creator);
+}
 
 int runProgram(int argc, char **argv)
 {

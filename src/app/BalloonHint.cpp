@@ -6,7 +6,8 @@
 namespace hoshi {
 
 BalloonHint::BalloonHint(QWidget *parent)
-    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_title(new QLabel(this)), m_text(new QLabel(this))
+    : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_title(new QLabel(this)),
+      m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("CnHintWindow1"));
     setFrameShape(QFrame::Box);
@@ -39,7 +40,13 @@ void BalloonHint::showHint(const QPoint &globalPos, const QString &title, const 
     m_hideTimer.start(timeoutMs);
 }
 
-QString BalloonHint::title() const { return m_title->text(); }
-QString BalloonHint::text() const { return m_text->text(); }
+QString BalloonHint::title() const
+{
+    return m_title->text();
+}
+QString BalloonHint::text() const
+{
+    return m_text->text();
+}
 
 } // namespace hoshi

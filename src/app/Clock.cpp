@@ -10,7 +10,10 @@ static std::function<qint64()> &source()
     return s;
 }
 
-void setTickSource(std::function<qint64()> s) { source() = std::move(s); }
+void setTickSource(std::function<qint64()> s)
+{
+    source() = std::move(s);
+}
 
 qint64 tickCount()
 {

@@ -17,7 +17,10 @@ std::function<bool(const QUrl &)> setUrlOpener(std::function<bool(const QUrl &)>
     return old;
 }
 
-void openHomePage() { openUrl(QUrl(contact::HomePage)); }
+void openHomePage()
+{
+    openUrl(QUrl(contact::HomePage));
+}
 
 bool openUrl(const QUrl &url)
 {

@@ -5,9 +5,9 @@
 #include "app/Clock.h"
 #include "app/Desktop.h"
 #include "app/Globals.h"
-#include "app/Rounding.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
+#include "app/Rounding.h"
 #include "app/SettingsFile.h"
 #include "app/SetupForm.h"
 #include "app/SideBar.h"
@@ -39,7 +39,8 @@ namespace {
 // A new mail to `to`; the body's line ends are written "%0D%0A".
 QUrl mailUrl(const QString &to, const QString &subject, const QString &body)
 {
-    return QUrl(QStringLiteral("mailto:") + to + QStringLiteral("?subject=") + subject + QStringLiteral("&body=") + body);
+    return QUrl(QStringLiteral("mailto:") + to + QStringLiteral("?subject=") + subject
+                + QStringLiteral("&body=") + body);
 }
 } // namespace
 
@@ -105,7 +106,8 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     ButtonClickTimer.setInterval(100);
     connect(&ButtonClickTimer, &QTimer::timeout, this, [this] {
         ButtonClickTimer.stop();
-        static const char *const buttons[] = {"", "BarButton1", "BarButton3", "BarButton2", "BarButton4", "BarButton2"};
+        static const char *const buttons[] = {"",           "BarButton1", "BarButton3",
+                                              "BarButton2", "BarButton4", "BarButton2"};
         auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
         if (!bar || ButtonClickFrame_BZ < 1 || ButtonClickFrame_BZ > 5 || QApplication::activeModalWidget())
             return;
@@ -204,7 +206,8 @@ void MainForm::buildStartPage()
 
     auto *contacts = new QHBoxLayout;
     auto link = [this](const QString &text, const QString &href) {
-        auto *l = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text.toHtmlEscaped()), MainPan);
+        auto *l =
+            new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text.toHtmlEscaped()), MainPan);
         l->setTextInteractionFlags(Qt::TextBrowserInteraction);
         connect(l, &QLabel::linkActivated, this, [](const QString &url) { openUrl(QUrl(url)); });
         return l;
@@ -295,11 +298,14 @@ QString MainForm::studyTimeText(qint64 elapsedMs)
 {
     const qint64 s = elapsedMs / 1000;
     auto two = [](qint64 v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
-    return QStringLiteral("时间［") + two(s / 3600) + QLatin1Char(':') + two((s % 3600) / 60) + QLatin1Char(':')
-           + two((s % 3600) % 60) + QStringLiteral("］");
+    return QStringLiteral("时间［") + two(s / 3600) + QLatin1Char(':') + two((s % 3600) / 60)
+           + QLatin1Char(':') + two((s % 3600) % 60) + QStringLiteral("］");
 }
 
-void MainForm::updateStudyTime() { StudyTimePanel->setText(studyTimeText(clock::tickCount() - Old_Time)); }
+void MainForm::updateStudyTime()
+{
+    StudyTimePanel->setText(studyTimeText(clock::tickCount() - Old_Time));
+}
 
 QString MainForm::StrFormat(const QString &LeaString)
 {
@@ -331,8 +337,9 @@ QUrl MainForm::feedbackMailUrl(const QDate &date)
 {
     const QString nl = QStringLiteral("%0D%0A");
     const QString body = QStringLiteral("Fuyo，您好！") + nl + nl + QStringLiteral("     日    期：")
-                         + date.toString(QStringLiteral("yyyy年MM月dd日")) + nl + QStringLiteral("     软件名称：")
-                         + MainCaption + QStringLiteral(" Build 2017.11.17") + nl + QStringLiteral("     反馈问题：") + nl;
+                         + date.toString(QStringLiteral("yyyy年MM月dd日")) + nl
+                         + QStringLiteral("     软件名称：") + MainCaption
+                         + QStringLiteral(" Build 2017.11.17") + nl + QStringLiteral("     反馈问题：") + nl;
     return mailUrl(contact::FeedbackMail, QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户反馈信息"), body);
 }
 
@@ -441,7 +448,8 @@ void MainForm::centreOnScreen()
     if (const QScreen *s = screen()) {
         const QRect avail = s->geometry();
         const QSize outer = frameGeometry().size();
-        move(avail.left() + (avail.width() - outer.width()) / 2, avail.top() + (avail.height() - outer.height()) / 2);
+        move(avail.left() + (avail.width() - outer.width()) / 2,
+             avail.top() + (avail.height() - outer.height()) / 2);
     }
 }
 
@@ -452,7 +460,8 @@ void MainForm::showHomeHint()
         // Above the home button, its corner at half a button width from the button's left edge.
         CnHintWindow1->showHint(QPoint(), QStringLiteral("提示："),
                                 QStringLiteral("点击这里或按F12键，返回到首页（导航页面）！"), 5000);
-        const QPoint anchor = FirstPage_SpeedButton->mapToGlobal(QPoint(FirstPage_SpeedButton->width() / 2, 0));
+        const QPoint anchor =
+            FirstPage_SpeedButton->mapToGlobal(QPoint(FirstPage_SpeedButton->width() / 2, 0));
         CnHintWindow1->move(anchor.x(), anchor.y() - CnHintWindow1->height() - 4);
         FirstPageOnlyOne = false;
     }

@@ -1,6 +1,6 @@
 #pragma once
-#include <QMainWindow>
 #include <QHash>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -64,7 +64,6 @@ public:
     QWidget *workArea() const { return WorkAreaPan; }
     SideBar *sideBar() const { return sFrameLookBar1; }
     QMenu *lessonMenu() const { return PopupMenu_Lesson; }
-
 
     // Controls (objectNames as given).
     SideBar *sFrameLookBar1 = nullptr;

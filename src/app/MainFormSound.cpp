@@ -28,7 +28,8 @@ void MainForm::PlaySound(const QString &SoundCode, double Tempo, bool Mute)
     if (QFile::exists(path))
         QFile::remove(path);
     if (!where)
-        throw SoundCodeError(QStringLiteral("声音代码“%1”不属于任何录音库，无法播放。").arg(SoundCode).toStdString());
+        throw SoundCodeError(
+            QStringLiteral("声音代码“%1”不属于任何录音库，无法播放。").arg(SoundCode).toStdString());
 
     Query query(where->databaseName);
     query.setSql({QStringLiteral("select *"), QStringLiteral("From ") + where->table,

@@ -37,8 +37,8 @@ void showInfo(const QString &text, QWidget *parent)
 
 bool askYesNo(const QString &text, QWidget *parent)
 {
-    return showMessage(QStringLiteral("提示"), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                       parent)
+    return showMessage(QStringLiteral("提示"), text, QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No, parent)
            == QMessageBox::Yes;
 }
 

@@ -43,8 +43,9 @@ bool keyLine(const QString &line, QString *key, QString *value)
     *key = line.left(eq).trimmed();
     if (value) {
         QString v = line.mid(eq + 1).trimmed();
-        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                              || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        if (v.size() >= 2
+            && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
             v = v.mid(1, v.size() - 2);
         *value = v;
     }
@@ -269,7 +270,8 @@ bool restoreDefaults(SettingsFile &settings)
     QStringList lines = readLines(settings.fileName());
     for (const SettingEntry &s : settingsTable()) {
         if (s.restoreValue)
-            setKey(lines, QString::fromUtf8(s.section), QString::fromUtf8(s.key), QString::fromUtf8(s.restoreValue));
+            setKey(lines, QString::fromUtf8(s.section), QString::fromUtf8(s.key),
+                   QString::fromUtf8(s.restoreValue));
     }
     return saveLines(settings.fileName(), lines);
 }

@@ -10,23 +10,24 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QShowEvent>
-#include <QStyleOptionSlider>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 namespace hoshi {
 
-SetupForm::SetupForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+SetupForm::SetupForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("SetupForm"));
     setWindowTitle(QStringLiteral("系统设置"));
@@ -132,8 +133,8 @@ void SetupForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     sTrackBar1->setValue(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 0));
-    sComboEdit1->setText(
-        settings().ReadString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"), QStringLiteral("C:\\Hoshi第一册MP3")));
+    sComboEdit1->setText(settings().ReadString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"),
+                                               QStringLiteral("C:\\Hoshi第一册MP3")));
     sCheckBox1->setChecked(settings().ReadBool(QStringLiteral("System"), QStringLiteral("Sound_TS"), true));
     sCheckBox2->setChecked(false);
 }
@@ -144,7 +145,8 @@ void SetupForm::chooseFolder()
     if (m_chooser)
         chosen = m_chooser(sComboEdit1->text());
     else
-        chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("选择MP3输出文件夹"), sComboEdit1->text());
+        chosen =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("选择MP3输出文件夹"), sComboEdit1->text());
     if (!chosen.isEmpty())
         sComboEdit1->setText(QDir::toNativeSeparators(chosen));
 }

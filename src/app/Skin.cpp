@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
-#include <cmath>
 #include <array>
+#include <cmath>
 
 namespace hoshi {
 
@@ -56,7 +56,8 @@ QPalette basePalette()
     return p;
 }
 
-// Relative luminance (sRGB); accents at or below 0.13 read at 4.5:1 against white text and the light surfaces.
+// Relative luminance (sRGB); accents at or below 0.13 read at 4.5:1 against white text and the light
+// surfaces.
 double relativeLuminance(const QColor &c)
 {
     auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -123,6 +124,9 @@ bool applySkinTint(int skinColor)
     return true;
 }
 
-int currentSkinColor() { return g_current; }
+int currentSkinColor()
+{
+    return g_current;
+}
 
 } // namespace hoshi

@@ -13,7 +13,8 @@ std::optional<ClipLocation> clipLocation(const QString &soundCode)
     bool ok = false;
     const int lesson = digits.toInt(&ok, 10);
     if (!ok)
-        throw SoundCodeError(QStringLiteral("“%1”不是有效的整数（声音代码 %2）").arg(digits, soundCode).toStdString());
+        throw SoundCodeError(
+            QStringLiteral("“%1”不是有效的整数（声音代码 %2）").arg(digits, soundCode).toStdString());
     if (prefix == QLatin1String("KZ1D")) {
         if (lesson >= 1 && lesson <= 20)
             return ClipLocation{dbname::WordSound01, QStringLiteral("Word01")};

@@ -8,11 +8,9 @@
 #include <QFileInfo>
 #include <QHash>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 
 // Reads the [Content] section of data/Content.ini by hand: values are printable ASCII and
 // may hold any character an INI parser would give a meaning of its own.

@@ -11,12 +11,10 @@
 
 #include <memory>
 
-namespace hoshi
-{
+namespace hoshi {
 
 // Database names used throughout the program.
-namespace dbname
-{
+namespace dbname {
 inline const QString WordText = QStringLiteral("JapaneseKAZEOneWordText");
 inline const QString WordSound01 = QStringLiteral("KAZEOneWordSound01");
 inline const QString TextSound01 = QStringLiteral("KAZEOneTextSound01");
@@ -32,7 +30,8 @@ inline const QString Memory = QStringLiteral("MEMORY");
 class ContentDatabases
 {
 public:
-    struct Entry {
+    struct Entry
+    {
         QString component; // e.g. "ABSDatabase_Word_Text"
         QString file;      // relative to the program folder, e.g. "data\\KAZEOneData.dat"; empty for MEMORY
         QString databaseName; // e.g. "JapaneseKAZEOneWordText"
@@ -81,8 +80,7 @@ private:
 };
 
 // Names of the stored ciphertexts and keys in data/Content.ini (section "Content").
-namespace contentini
-{
+namespace contentini {
 inline const QString File = QStringLiteral("data\\Content.ini");
 inline const QString PasswordCipher = QStringLiteral("Content/PasswordCipher");
 inline const QString PasswordKey = QStringLiteral("Content/PasswordKey");

@@ -5,11 +5,9 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 
 const char *charsetOf(int codePage)
 {

@@ -7,8 +7,7 @@
 
 #include <optional>
 
-namespace hoshi
-{
+namespace hoshi {
 
 // Bytes in code page 932 or 936 -> text, up to the first zero byte. Empty bytes give an
 // empty text; an invalid byte sequence becomes U+FFFD and conversion goes on.

@@ -5,8 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace hoshi
-{
+namespace hoshi {
 
 void ensureCryptoInitialised()
 {

@@ -4,8 +4,7 @@
 
 #include <QByteArray>
 
-namespace hoshi
-{
+namespace hoshi {
 
 // Hex digits -> DES-deciphered bytes, a last incomplete block zero-filled, cut at the first
 // zero byte. Any malformed input (odd length, a non-hex digit) gives an empty result.

@@ -4,8 +4,7 @@
 
 #include <sqlite3.h>
 
-namespace hoshi
-{
+namespace hoshi {
 
 void Query::setParam(const QString &name, const QVariant &value)
 {

@@ -12,8 +12,7 @@
 #include <QVariant>
 #include <QVector>
 
-namespace hoshi
-{
+namespace hoshi {
 
 class Query
 {

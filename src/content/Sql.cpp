@@ -10,11 +10,9 @@
 
 #include <utility>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 
 QString quoteIdentifier(const QString &name)
 {
@@ -84,8 +82,8 @@ Database Database::memory(const QString &label)
     db.m_file = QStringLiteral(":memory:");
     db.m_label = label;
     if (sqlite3_open_v2(":memory:", &db.m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
         db.close();
         throw DbError(QStringLiteral("内存数据库 %1 无法打开").arg(label));
     }
@@ -100,8 +98,7 @@ Database::~Database()
 Database::Database(Database &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr)), m_file(std::move(other.m_file)),
       m_label(std::move(other.m_label))
-{
-}
+{}
 
 Database &Database::operator=(Database &&other) noexcept
 {
@@ -207,8 +204,8 @@ Statement::Statement(Database &db, const QString &sql) : m_db(&db), m_sql(sql)
     if (!db.handle())
         db.fail(QStringLiteral("语句 “%1”").arg(sql));
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK ||
-        !m_stmt) {
+    if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK
+        || !m_stmt) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         db.fail(QStringLiteral("语句 “%1”").arg(sql));
@@ -222,8 +219,7 @@ Statement::~Statement()
 
 Statement::Statement(Statement &&other) noexcept
     : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_sql(std::move(other.m_sql))
-{
-}
+{}
 
 void Statement::check(int rc, const char *what) const
 {
@@ -407,8 +403,8 @@ void copyTable(Database &from, const QString &table, Database &to, const QString
         throw DbError(QStringLiteral("数据库 %1：表 %2 的结构无法复制").arg(from.label(), table));
     create.replace(m.capturedStart(1), m.capturedLength(1), quoteIdentifier(newName));
 
-    Statement rows(from, QStringLiteral("select * from ") + quoteIdentifier(table) +
-                             QStringLiteral(" order by rowid"));
+    Statement rows(from, QStringLiteral("select * from ") + quoteIdentifier(table)
+                             + QStringLiteral(" order by rowid"));
     const int n = rows.columnCount();
     QStringList params;
     for (int i = 0; i < n; ++i)

@@ -13,8 +13,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace hoshi
-{
+namespace hoshi {
 
 // Error of the database layer; what() is UTF-8, message() the same text as QString.
 class DbError : public std::runtime_error

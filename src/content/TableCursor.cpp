@@ -2,11 +2,9 @@
 
 #include "content/ContentDatabases.h"
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 
 QString quoteIdentifier(const QString &name)
 {
@@ -19,13 +17,11 @@ QString quoteIdentifier(const QString &name)
 
 TableCursor::TableCursor(const QString &databaseName, const QString &table, QObject *parent)
     : QObject(parent), m_databaseName(databaseName), m_table(table)
-{
-}
+{}
 
 TableCursor::TableCursor(Database &db, const QString &table, QObject *parent)
     : QObject(parent), m_databaseName(db.label()), m_database(&db), m_table(table)
-{
-}
+{}
 
 Database &TableCursor::db() const
 {

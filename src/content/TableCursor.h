@@ -14,8 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
-namespace hoshi
-{
+namespace hoshi {
 
 class TableCursor : public QObject
 {
@@ -99,7 +98,8 @@ class TableCursorModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    struct Column {
+    struct Column
+    {
         QString field;
         QString header;
     };

@@ -2,8 +2,7 @@
 #include "app/WorkFrame.h"
 #include "words/WordFrame01.h"
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 void registerFrames()
 {

@@ -32,17 +32,16 @@
 #include <QTableView>
 #include <QToolButton>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
-namespace
-{
+namespace {
 
 const QString CJ = QStringLiteral("WordCJ");
 constexpr auto Kind = WordFrameKind::FirstMemorisation;
 
 // Clears the guard when a handler ends, also when an error ends it early.
-struct GuardReset {
+struct GuardReset
+{
     bool &flag;
     ~GuardReset() { flag = false; }
 };
@@ -473,8 +472,8 @@ bool TWordFrame01::eventFilter(QObject *watched, QEvent *event)
             layoutGridColumns();
         else if (watched == GD_WordArea || watched == ZC_WordArea || watched == PX_WordArea)
             resizeWordArea(static_cast<QWidget *>(watched));
-    } else if ((watched == LL_DispLabel || watched == LL_ChineseLabel) &&
-               type == QEvent::MouseButtonDblClick) {
+    } else if ((watched == LL_DispLabel || watched == LL_ChineseLabel)
+               && type == QEvent::MouseButtonDblClick) {
         // Double-click shows the full-screen window (not part of the program yet).
         return true;
     }

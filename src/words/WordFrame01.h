@@ -26,15 +26,13 @@ class QStackedWidget;
 class QTableView;
 class QToolButton;
 
-namespace hoshi
-{
+namespace hoshi {
 class BalloonHint;
 class TableCursor;
 class TableCursorModel;
 } // namespace hoshi
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 class TWordFrame01 : public WorkFrame
 {

@@ -21,11 +21,9 @@
 #include <QTableView>
 #include <QToolButton>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
-namespace
-{
+namespace {
 
 const QString CJ = QStringLiteral("WordCJ");
 
@@ -450,7 +448,8 @@ void TWordFrame01::sSpeedButton13Click()
         sound::releasePreviousRecording();
         stopRecorderByStatus();
         if (rec->StartFromDirectSoundDevice(ComboInputDevices->currentIndex(),
-                                            ComboInputChannels->currentIndex(), QString()) == 0)
+                                            ComboInputChannels->currentIndex(), QString())
+            == 0)
             sSpeedButton13->setText(QStringLiteral("停 止"));
         else // no microphone, or the device refused: say so rather than stay silent
             showMessage(QStringLiteral("提示"), QStringLiteral("The selected device is not accessible"),

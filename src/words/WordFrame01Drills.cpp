@@ -1,6 +1,6 @@
 // The word-by-word drill (15-second self-check) and the spelling drill.
-#include "words/WordFrame01.h"
 #include "app/Clock.h"
+#include "words/WordFrame01.h"
 #include "words/drill/TypedAnswer.h"
 #include "words/drill/WordList.h"
 
@@ -16,11 +16,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
-namespace
-{
+namespace {
 
 const QString CJ = QStringLiteral("WordCJ");
 const QString AskPrompt = QStringLiteral(" 您是否记得这个单词？判断时间(秒)：");
@@ -155,8 +153,9 @@ void TWordFrame01::sSpeedButton8Click()
         ZC_JSLabel->setText(QStringLiteral("完成:%1").arg(RecCount));
         const auto answer =
             showMessage(QStringLiteral("提示"),
-                        Lesson + QStringLiteral("\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
-                                                "点击“取消”则重新开始逐词记忆学习。"),
+                        Lesson
+                            + QStringLiteral("\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
+                                             "点击“取消”则重新开始逐词记忆学习。"),
                         QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this, true);
         if (answer == QMessageBox::Ok)
             sSpeedButton4->click();
@@ -202,8 +201,9 @@ void TWordFrame01::sEdit1Enter()
         PX_JSLabel->setText(QStringLiteral("完成:%1").arg(RecCount));
         const auto answer =
             showMessage(QStringLiteral("提示"),
-                        Lesson + QStringLiteral("\r\n在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
-                                                "点击“取消”则重新开始逐词记忆学习。"),
+                        Lesson
+                            + QStringLiteral("\r\n在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
+                                             "点击“取消”则重新开始逐词记忆学习。"),
                         QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this, true);
         if (answer == QMessageBox::Ok) {
             Timer_Hint.setInterval(500);

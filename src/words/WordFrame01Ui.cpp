@@ -25,11 +25,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
-namespace
-{
+namespace {
 
 template <class T> T *named(T *w, const char *name)
 {
@@ -231,7 +229,8 @@ void TWordFrame01::buildOptions()
 
 void TWordFrame01::buildModeButtons()
 {
-    const struct {
+    const struct
+    {
         QToolButton **button;
         const char *name;
         QString text;
@@ -441,8 +440,7 @@ QWidget *TWordFrame01::buildFollowReadPage()
     return page;
 }
 
-namespace
-{
+namespace {
 
 // The hint-level radio buttons of a drill page.
 QHBoxLayout *hintLevels(QWidget *parent, QRadioButton **b1, QRadioButton **b2, QRadioButton **b3,

@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 QFont japaneseFont(int pointSize, bool bold)
 {
@@ -20,8 +19,7 @@ QFont chineseFont(int pointSize, bool bold)
     return f;
 }
 
-namespace
-{
+namespace {
 
 QPixmap canvas(int size)
 {

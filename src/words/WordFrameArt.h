@@ -4,8 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 QFont japaneseFont(int pointSize, bool bold = false);
 QFont chineseFont(int pointSize, bool bold = false);

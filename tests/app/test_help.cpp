@@ -24,9 +24,11 @@ void TestHelp::pagesOpenInsideExternalLinksOutside()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(html);
     };
-    write("index.html", "<html><head><title>帮助目录</title></head><body>"
-                        "<a href=\"page.html#b\">单词初记</a> <a href=\"https://example.org/\">web</a></body></html>");
-    write("page.html", "<html><head><title>单词初记</title></head><body><a name=\"b\"></a>浏览</body></html>");
+    write("index.html",
+          "<html><head><title>帮助目录</title></head><body>"
+          "<a href=\"page.html#b\">单词初记</a> <a href=\"https://example.org/\">web</a></body></html>");
+    write("page.html",
+          "<html><head><title>单词初记</title></head><body><a name=\"b\"></a>浏览</body></html>");
     QList<QUrl> opened;
     setUrlOpener([&](const QUrl &u) {
         opened << u;

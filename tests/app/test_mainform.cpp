@@ -2,12 +2,12 @@
 #include "app/AboutForm.h"
 #include "app/Application.h"
 #include "app/BalloonHint.h"
+#include "app/Desktop.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
 #include "app/SoundClips.h"
-#include "app/Desktop.h"
 #include "content/ContentDatabases.h"
 
 #include <QToolButton>
@@ -68,12 +68,18 @@ void TestMainForm::strFormat_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("kept") << "Ab e,z" << "Ab e,z";
-    QTest::newRow("kana masked") << "かな" << "※※";
-    QTest::newRow("left quote") << "‘" << "’";
-    QTest::newRow("punctuation") << "a-1.?!。，？！、" << "a-1.?!。，？！、";
-    QTest::newRow("mixed") << "ka か!" << "ka ※!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("kept") << "Ab e,z"
+                          << "Ab e,z";
+    QTest::newRow("kana masked") << "かな"
+                                 << "※※";
+    QTest::newRow("left quote") << "‘"
+                                << "’";
+    QTest::newRow("punctuation") << "a-1.?!。，？！、"
+                                 << "a-1.?!。，？！、";
+    QTest::newRow("mixed") << "ka か!"
+                           << "ka ※!";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMainForm::strFormat()
@@ -125,19 +131,32 @@ void TestMainForm::clipMap_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("table"); // empty: no row of the map; "error": conversion error
-    QTest::newRow("sample text code") << "KZ1K0201003" << "Text01";
-    QTest::newRow("text 07") << "KZ1K0701001" << "Text01";
-    QTest::newRow("text 08") << "KZ1K0801001" << "Text02";
-    QTest::newRow("text 14") << "KZ1K1401001" << "Text02";
-    QTest::newRow("text 15") << "KZ1K1501001" << "Text03";
-    QTest::newRow("text 20") << "KZ1K2001001" << "Text03";
-    QTest::newRow("word 01") << "KZ1D0101001" << "Word01";
-    QTest::newRow("word 20") << "KZ1D2002001" << "Word01";
-    QTest::newRow("word 21") << "KZ1D2101001" << "";
-    QTest::newRow("word 00") << "KZ1D0001001" << "";
-    QTest::newRow("lower-case prefix") << "kz1d0101001" << "";
-    QTest::newRow("unknown prefix") << "XXXX0101001" << "";
-    QTest::newRow("not a number") << "KZ1DAB01001" << "error";
+    QTest::newRow("sample text code") << "KZ1K0201003"
+                                      << "Text01";
+    QTest::newRow("text 07") << "KZ1K0701001"
+                             << "Text01";
+    QTest::newRow("text 08") << "KZ1K0801001"
+                             << "Text02";
+    QTest::newRow("text 14") << "KZ1K1401001"
+                             << "Text02";
+    QTest::newRow("text 15") << "KZ1K1501001"
+                             << "Text03";
+    QTest::newRow("text 20") << "KZ1K2001001"
+                             << "Text03";
+    QTest::newRow("word 01") << "KZ1D0101001"
+                             << "Word01";
+    QTest::newRow("word 20") << "KZ1D2002001"
+                             << "Word01";
+    QTest::newRow("word 21") << "KZ1D2101001"
+                             << "";
+    QTest::newRow("word 00") << "KZ1D0001001"
+                             << "";
+    QTest::newRow("lower-case prefix") << "kz1d0101001"
+                                       << "";
+    QTest::newRow("unknown prefix") << "XXXX0101001"
+                                    << "";
+    QTest::newRow("not a number") << "KZ1DAB01001"
+                                  << "error";
 }
 
 void TestMainForm::clipMap()
@@ -259,7 +278,8 @@ void TestMainForm::skinPresetsReadableAndApplied()
         main.SkinButtons[preset]->click();
         QCOMPARE(settings().ReadInteger("System", "SkinColor", -1), preset);
         const QPalette p = QApplication::palette();
-        QVERIFY2(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)) >= 7, qPrintable(QString::number(preset)));
+        QVERIFY2(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)) >= 7,
+                 qPrintable(QString::number(preset)));
         QVERIFY(contrast(p.color(QPalette::Text), p.color(QPalette::Base)) >= 7);
         QVERIFY(contrast(p.color(QPalette::ButtonText), p.color(QPalette::Button)) >= 7);
         QVERIFY(contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)) >= 4.5);
@@ -281,7 +301,8 @@ void TestMainForm::skinPresetsReadableAndApplied()
 void TestMainForm::standardButtonsInChinese()
 {
     setupApplication(*qApp);
-    QMessageBox box(QMessageBox::Question, "提示", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, "提示", "?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
     QVERIFY(box.button(QMessageBox::Yes)->text().startsWith("是"));
     QVERIFY(box.button(QMessageBox::No)->text().startsWith("否"));
     QVERIFY(box.button(QMessageBox::Ok)->text().startsWith("确定"));

@@ -40,7 +40,8 @@ void TestSettings::namesIgnoreCaseAndOtherLinesStay()
     const QString path = dir.filePath("Config.ini");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("; kept comment\r\n[WSYExercise]\r\nPX_Random=1\r\nOther=x\r\n[Mine]\r\nfree line without equals\r\n");
+    f.write("; kept comment\r\n[WSYExercise]\r\nPX_Random=1\r\nOther=x\r\n[Mine]\r\nfree line without "
+            "equals\r\n");
     f.close();
     SettingsFile s(path);
     QVERIFY(s.WriteString("wsyexercise", "pX_Random", "0"));

@@ -29,7 +29,8 @@ public:
     static QStringList log;
     FakeFrame(const QString &name, QWidget *parent) : WorkFrame(name, parent)
     {
-        log << "create " + name + (g::CurrentFrame ? " while " + g::CurrentFrame->objectName() + " alive" : "");
+        log << "create " + name
+                   + (g::CurrentFrame ? " while " + g::CurrentFrame->objectName() + " alive" : "");
         SelLessonLabel = new QLabel(this);
         Lesson = "Hoshi第2课";
     }
@@ -143,13 +144,13 @@ void TestShell::switchingReleasesBeforeCreating()
     QVERIFY(!m_main->MainPan->isVisible());
     bar->button("BarButton2")->click();
     bar->button("BarButton2")->click(); // the shown frame's button gives a fresh frame
-    QCOMPARE(FakeFrame::log, QStringList({"create WordFrame01", "init WordFrame01",
-                                          "release WordFrame01 (current)", "destroy WordFrame01",
-                                          "create WordFrame02", "init WordFrame02",
-                                          "release WordFrame02 (current)", "destroy WordFrame02",
-                                          "create WordFrame02", "init WordFrame02"}));
-    QCOMPARE(g::CurrentFrame->geometry(), QRect(5, 5, m_main->workArea()->width() - 10,
-                                                m_main->workArea()->height() - 10));
+    QCOMPARE(FakeFrame::log,
+             QStringList({"create WordFrame01", "init WordFrame01", "release WordFrame01 (current)",
+                          "destroy WordFrame01", "create WordFrame02", "init WordFrame02",
+                          "release WordFrame02 (current)", "destroy WordFrame02", "create WordFrame02",
+                          "init WordFrame02"}));
+    QCOMPARE(g::CurrentFrame->geometry(),
+             QRect(5, 5, m_main->workArea()->width() - 10, m_main->workArea()->height() - 10));
 }
 
 void TestShell::shortcutOpensGroupAndPressesButton()

@@ -1,8 +1,8 @@
 #include "content/audio/AudioClip.h"
 #include "content/audio/AudioFile.h"
+#include "content/audio/FrequencyBarsView.h"
 #include "content/audio/SoundPlay.h"
 #include "content/audio/SoundRecorder.h"
-#include "content/audio/FrequencyBarsView.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,8 +17,7 @@
 
 using namespace hoshi;
 
-namespace
-{
+namespace {
 
 bool envIs(const char *name, const char *value)
 {

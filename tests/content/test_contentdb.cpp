@@ -16,8 +16,7 @@
 
 using namespace hoshi;
 
-namespace
-{
+namespace {
 
 QStringList column(Query &q, const QString &field)
 {
@@ -251,8 +250,8 @@ void tst_ContentDb::wrongPassword()
     QVERIFY(!key.isEmpty());
     for (QString &l : lines)
         if (l.startsWith(QLatin1String("PasswordCipher=")))
-            l = QStringLiteral("PasswordCipher=") +
-                QString::fromLatin1(EncryptToHexString("not the password of these files!", key.toLatin1()));
+            l = QStringLiteral("PasswordCipher=")
+                + QString::fromLatin1(EncryptToHexString("not the password of these files!", key.toLatin1()));
     QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(lines.join('\n').toLatin1());
     ini.close();

@@ -5,10 +5,10 @@
 
 #include <QtTest>
 
-namespace
-{
+namespace {
 
-struct Run {
+struct Run
+{
     int exitCode = -1;
     QString out;
     QString err;
@@ -88,8 +88,9 @@ void tst_CourseBuilder::brokenSource_data()
         << "texts/03.tsv" << TextHeader + "KZ1D0301001\t前文\t本です。\tほんです。\t是书。\n"
         << "texts/03.tsv:2: malformed sound code";
     QTest::newRow("duplicate code") << "words/03.tsv"
-                                    << WordHeader + "KZ1D0301001\t单词1\t本\tほん\thon\t名\t书\n\n# "
-                                                    "again\nKZ1D0301001\t单词1\t本\tほん\thon\t名\t书\n"
+                                    << WordHeader
+                                           + "KZ1D0301001\t单词1\t本\tほん\thon\t名\t书\n\n# "
+                                             "again\nKZ1D0301001\t单词1\t本\tほん\thon\t名\t书\n"
                                     << "words/03.tsv:5: duplicate sound code 'KZ1D0301001'";
     QTest::newRow("duplicate across lessons")
         << "texts/03.tsv" << TextHeader + "KZ1K0201001\t前文\t本です。\tほんです。\t是书。\n"

@@ -10,11 +10,9 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace hoshi::course
-{
+namespace hoshi::course {
 
-namespace
-{
+namespace {
 
 std::runtime_error audioError(const QString &message)
 {

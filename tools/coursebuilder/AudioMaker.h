@@ -16,12 +16,12 @@
 
 #include <vector>
 
-namespace hoshi::course
-{
+namespace hoshi::course {
 
 constexpr int ClipRate = 44100;
 
-struct Pcm {
+struct Pcm
+{
     int rate = ClipRate;
     int channels = 1;
     std::vector<float> samples; // interleaved

@@ -26,11 +26,9 @@
 #include <memory>
 #include <optional>
 
-namespace hoshi::course
-{
+namespace hoshi::course {
 
-namespace
-{
+namespace {
 
 constexpr int LessonCount = 20;
 constexpr int ClipKbps = 64;     // recordings: mono speech
@@ -41,7 +39,8 @@ QString lessonName(int lesson)
     return QStringLiteral("Hoshi第%1课").arg(lesson);
 }
 
-struct Word {
+struct Word
+{
     QString file;
     int line = 0;
     int lesson = 0;
@@ -49,37 +48,43 @@ struct Word {
     QString reading; // what speech synthesis reads when it differs from the kana (optional column)
 };
 
-struct Sentence {
+struct Sentence
+{
     QString file;
     int line = 0;
     int lesson = 0;
     QString code, part, sentence, reading, translation;
 };
 
-struct Kana {
+struct Kana
+{
     QString file;
     int line = 0;
     QString code, hiragana, katakana, roma, group;
     QByteArray rules; // HTML, empty when the kana has no rules document
 };
 
-struct Example {
+struct Example
+{
     QString code, written, kana, meaning;
 };
 
-struct Node {
+struct Node
+{
     int key = 0;
     std::optional<int> parent;
     QString title;
     QByteArray html; // empty for headings
 };
 
-struct NotesTree {
+struct NotesTree
+{
     QVector<Node> nodes;
 };
 
 // One recording to make: from a recorded file, or synthesised from `speak`.
-struct Clip {
+struct Clip
+{
     QString code;
     QString speak;
     QString recording; // path of recordings/CODE.mp3|wav, or empty
@@ -89,7 +94,8 @@ struct Clip {
     QString error;
 };
 
-struct Course {
+struct Course
+{
     QVector<Word> words;
     QVector<Sentence> sentences;
     QVector<Kana> kana;
@@ -550,11 +556,13 @@ BuildSummary buildCourse(const BuildOptions &options)
     const QString password = randomKey(), wordKey = randomKey(), textKey = randomKey();
 
     // Enciphered rows, checked to decode back to the source text.
-    struct DanCiRow {
+    struct DanCiRow
+    {
         QVariant hanzi, jiaming, roma, cixing, ciyi;
         QString lesson, code;
     };
-    struct KeWenRow {
+    struct KeWenRow
+    {
         QVariant juzi, juyi;
         QString lesson, code;
     };
@@ -611,7 +619,8 @@ BuildSummary buildCourse(const BuildOptions &options)
     QDir().mkpath(out);
     const QString staging = QDir(out).filePath(QStringLiteral(".coursebuilder-staging"));
     QDir(staging).removeRecursively();
-    struct Cleanup {
+    struct Cleanup
+    {
         QString dir;
         ~Cleanup() { QDir(dir).removeRecursively(); }
     } cleanup{staging};
@@ -683,7 +692,8 @@ BuildSummary buildCourse(const BuildOptions &options)
     }
 
     // Clip databases: words in one, texts by lesson range in three.
-    struct ClipDb {
+    struct ClipDb
+    {
         const char *file;
         const char *table;
         std::function<bool(const QString &)> holds;

@@ -7,19 +7,20 @@
 
 #include <QString>
 
-namespace hoshi::course
-{
+namespace hoshi::course {
 
 enum class Voice { Tone, Speech };
 
-struct BuildOptions {
+struct BuildOptions
+{
     QString source;
     QString out;
     Voice voice = Voice::Tone;
     int jobs = 0; // worker threads for recordings; 0 = by the number of cores (2..4)
 };
 
-struct BuildSummary {
+struct BuildSummary
+{
     int lessons = 0;
     int words = 0;
     int sentences = 0;

@@ -2,13 +2,11 @@
 
 #include <QFile>
 
-namespace hoshi::course
-{
+namespace hoshi::course {
 
 SourceError::SourceError(const QString &file, int line, const QString &message)
     : std::runtime_error(QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message).toUtf8().toStdString())
-{
-}
+{}
 
 TsvTable::TsvTable(const QString &path, const QStringList &requiredColumns) : m_path(path)
 {

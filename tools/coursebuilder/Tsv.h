@@ -10,8 +10,7 @@
 
 #include <stdexcept>
 
-namespace hoshi::course
-{
+namespace hoshi::course {
 
 // A fault in the course source, reported as "file:line: message".
 class SourceError : public std::runtime_error
@@ -21,7 +20,8 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
-struct TsvRecord {
+struct TsvRecord
+{
     int line = 0;
     QStringList cells;
 };

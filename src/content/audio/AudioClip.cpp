@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstring>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 
 // Read cursor over a byte array for sf_open_virtual.
-struct MemoryCursor {
+struct MemoryCursor
+{
     const QByteArray *bytes;
     sf_count_t pos = 0;
 };

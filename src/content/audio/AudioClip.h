@@ -3,11 +3,11 @@
 #include <QString>
 #include <vector>
 
-namespace hoshi
-{
+namespace hoshi {
 
 // Decoded sound: interleaved float samples in -1..1.
-struct AudioClip {
+struct AudioClip
+{
     int rate = 0;
     int channels = 0;
     std::vector<float> samples;

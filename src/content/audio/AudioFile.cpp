@@ -7,11 +7,9 @@
 
 #include <algorithm>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 // Error numbers: 0 none, else the libsndfile error code (1..), or these.
 constexpr int ErrorNotOpen = 1000;
 constexpr int ErrorBadFormat = 1001;
@@ -57,7 +55,8 @@ void AudioFileReader::CloseFile()
     m_file = nullptr;
 }
 
-struct AudioFileWriter::Private {
+struct AudioFileWriter::Private
+{
     SNDFILE *file = nullptr;
     int outRate = 44100;
     int outChannels = 2;
@@ -100,8 +99,8 @@ bool AudioFileWriter::CreateFile(const QString &path)
     // The compression level picks the bit rate (32..320 kbit/s); it must come before the mode.
     double level = double(320 - d->bitrate) / double(320 - 32);
     int mode = SF_BITRATE_MODE_CONSTANT;
-    if (sf_command(d->file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level)) != SF_TRUE ||
-        sf_command(d->file, SFC_SET_BITRATE_MODE, &mode, sizeof(mode)) != SF_TRUE) {
+    if (sf_command(d->file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level)) != SF_TRUE
+        || sf_command(d->file, SFC_SET_BITRATE_MODE, &mode, sizeof(mode)) != SF_TRUE) {
         m_error = ErrorBadFormat;
         m_errorText = QString::fromUtf8(sf_strerror(d->file));
         sf_close(d->file);

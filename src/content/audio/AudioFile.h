@@ -4,8 +4,7 @@
 
 struct sf_private_tag;
 
-namespace hoshi
-{
+namespace hoshi {
 
 // Reads a sound file (MP3 or WAV) one second at a time, as interleaved float samples.
 class AudioFileReader

@@ -8,11 +8,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 constexpr float FloorDb = -70.0f;
 constexpr float PeakFall = 0.02f;
 constexpr float BarFall = 0.08f;

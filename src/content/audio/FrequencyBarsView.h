@@ -3,8 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-namespace hoshi
-{
+namespace hoshi {
 
 // Bars of the input's spectrum (FFT of the latest 1024 samples) with falling peak marks.
 // It fills its parent widget and follows its size.

@@ -16,11 +16,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 
 constexpr int InternalChannels = 2; // sounds are kept as stereo at the output rate
 constexpr int FeedIntervalMs = 10;
@@ -28,7 +26,8 @@ constexpr int TempoChunkFrames = 2048;
 // A device whose played position stops moving cannot hold a sound forever.
 constexpr qint64 HangGraceMs = 5000;
 
-struct Player {
+struct Player
+{
     AudioClip clip; // stereo, at the output rate
     double tempo = 0.0;
     int volume = 100;
@@ -61,7 +60,8 @@ struct Player {
 
 } // namespace
 
-struct SoundPlay::Private {
+struct SoundPlay::Private
+{
     SoundPlay *q;
     std::vector<Player> players;
     QAudioDevice device;

@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace hoshi
-{
+namespace hoshi {
 
 struct AudioClip;
 

@@ -1,8 +1,8 @@
 #include "content/audio/SoundRecorder.h"
 
 #include "content/audio/AudioClip.h"
-#include "content/audio/SoundPlay.h"
 #include "content/audio/FrequencyBarsView.h"
+#include "content/audio/SoundPlay.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -15,11 +15,9 @@
 
 #include <algorithm>
 
-namespace hoshi
-{
+namespace hoshi {
 
-namespace
-{
+namespace {
 constexpr int RecordRate = 44100;
 constexpr int DurationIntervalMs = 100;
 constexpr int SpectrumIntervalMs = 40;
@@ -46,7 +44,8 @@ void appendMono(const QByteArray &data, const QAudioFormat &format, std::vector<
 }
 } // namespace
 
-struct SoundRecorder::Private {
+struct SoundRecorder::Private
+{
     SoundRecorder *q;
     QList<QAudioDevice> devices;
     int current = 0;

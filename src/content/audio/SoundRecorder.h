@@ -7,8 +7,7 @@
 
 class QWidget;
 
-namespace hoshi
-{
+namespace hoshi {
 
 class SoundPlay;
 

@@ -1,7 +1,6 @@
 #include "words/drill/DrillModes.h"
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 QString settingsSection(WordFrameKind kind)
 {

@@ -4,8 +4,7 @@
 
 #include <QString>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 enum class WordFrameKind {
     FirstMemorisation, // WordFrame01: section WordCJ, store table UnFinishedWord1
@@ -13,8 +12,7 @@ enum class WordFrameKind {
 };
 
 // Mode numbers of the first-memorisation frame.
-namespace cjmode
-{
+namespace cjmode {
 constexpr int Browse = 1;
 constexpr int FollowRead = 2;
 constexpr int WordByWord = 3;
@@ -22,8 +20,7 @@ constexpr int Spelling = 4;
 } // namespace cjmode
 
 // Mode numbers of the review frame.
-namespace fxmode
-{
+namespace fxmode {
 constexpr int Recall = 1;
 constexpr int ListenChoose = 2;
 constexpr int Dictation = 3;

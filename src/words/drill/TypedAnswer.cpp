@@ -8,11 +8,9 @@
 
 #include <QFile>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
-namespace
-{
+namespace {
 constexpr int FeedbackPlayer = 3;
 constexpr int RightInterval = 1500;
 constexpr int WrongInterval = 3500;

@@ -8,13 +8,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace hoshi
-{
+namespace hoshi {
 class SoundPlay;
 }
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 // Removes leading and trailing characters up to and including the blank (code <= 32).
 QString trimBlanks(const QString &text);
@@ -23,7 +21,8 @@ QString trimBlanks(const QString &text);
 // JiaMing when HanZi is null.
 bool answerMatches(const QString &answer, const QVariant &hanZi, const QVariant &jiaMing);
 
-struct AnswerDecision {
+struct AnswerDecision
+{
     bool checked = false;    // false: the trimmed answer was empty, nothing happens
     bool right = false;      // the answer is right
     bool drillEnded = false; // fewer than 2 rows: the last word was answered; show the end message

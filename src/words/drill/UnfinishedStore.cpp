@@ -9,11 +9,9 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
-namespace
-{
+namespace {
 
 bool isDrillMode(WordFrameKind kind, int mode)
 {
@@ -96,8 +94,8 @@ void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
 
 QString countQuestion(int n)
 {
-    return QStringLiteral("上次有 ") + QString::number(n) +
-           QStringLiteral(" 个单词未学完，是否要继续学完吗？");
+    return QStringLiteral("上次有 ") + QString::number(n)
+           + QStringLiteral(" 个单词未学完，是否要继续学完吗？");
 }
 
 bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)

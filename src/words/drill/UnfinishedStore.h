@@ -12,12 +12,10 @@
 
 class QWidget;
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 // Progress keys of a frame's section.
-namespace progresskey
-{
+namespace progresskey {
 inline const QString FinishProgress = QStringLiteral("FinishProgress");
 inline const QString UnfinishedWZ = QStringLiteral("UnfinishedWZ");
 inline const QString ResidualRecordCount = QStringLiteral("ResidualRecordCount");
@@ -58,7 +56,8 @@ QStringList readPendingQuestions(bool *exists = nullptr);
 // Writes the list, lines ended by CR LF, replacing the file only when complete.
 void writePendingQuestions(const QStringList &rows);
 
-struct LoadOutcome {
+struct LoadOutcome
+{
     bool restored = false;
     int RecCount = 0;             // words at this load (restore: the words that were left)
     QStringList order;            // fresh load: the order list
@@ -73,7 +72,8 @@ LoadOutcome loadWords(WordFrameKind kind, int mode, TableCursor &wordTemp, const
                       QWidget *parent = nullptr, const RandomSource &random = {});
 
 // The mode a frame opens in.
-struct OpeningMode {
+struct OpeningMode
+{
     int mode = 0;                // 1..modeCount, 0: none
     bool showCompletion = false; // FinishProgress 2: show the completion message
 };

@@ -8,11 +8,9 @@
 #include <memory>
 #include <random>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
-namespace
-{
+namespace {
 
 const QString OneGroupLesson1 = QStringLiteral("Hoshi第1课");
 const QString OneGroupLesson5 = QStringLiteral("Hoshi第5课");
@@ -247,7 +245,8 @@ void LearnWCQK(TableCursor &wordTemp, bool BZ, bool &suppressFlag)
     {
         suppressFlag = true;
         // Cleared again even when the table refuses the write, so the drill pages stay live.
-        struct Clear {
+        struct Clear
+        {
             bool &flag;
             ~Clear() { flag = false; }
         } clear{suppressFlag};

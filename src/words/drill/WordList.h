@@ -12,8 +12,7 @@
 
 #include <functional>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 
 // Items of the part list ("学习内容:") for a lesson name: "单词1", "全部内容" for the two
 // lessons with one word group, else "单词1", "单词2", "全部内容" (also for unknown names).
@@ -31,7 +30,8 @@ RandomSource clockSeededRandom();
 QStringList drawOrder(int n, bool randomOrder, const RandomSource &random = {});
 
 // What to load: the lesson, the selected part (index -1 when none, and its text).
-struct LoadRequest {
+struct LoadRequest
+{
     QString lesson;
     int partIndex = -1;
     QString partText;
@@ -43,7 +43,8 @@ struct LoadRequest {
 // whose name contains the lesson name; no part: every word. Values are bound, never pasted.
 void buildSourceQuery(Query &query, const LoadRequest &request);
 
-struct LoadResult {
+struct LoadResult
+{
     int RecCount = 0;  // words loaded
     QStringList order; // source row numbers in the order the working table was filled
 };

@@ -26,11 +26,11 @@ using namespace hoshi::words;
 
 Q_DECLARE_METATYPE(hoshi::words::WordFrameKind)
 
-namespace
-{
+namespace {
 
 // A private program folder with fresh databases and settings file.
-struct Home {
+struct Home
+{
     TestHome home;
     Home()
     {
@@ -46,7 +46,8 @@ struct Home {
 };
 
 // Answers every message box with `answer` and keeps what was asked.
-struct Answerer {
+struct Answerer
+{
     QList<MessageRequest> asked;
     explicit Answerer(QMessageBox::StandardButton answer)
     {
@@ -106,8 +107,8 @@ QStringList storeRows(WordFrameKind kind, bool *exists)
     QStringList rows;
     if (!*exists)
         return rows;
-    Statement st(store, QStringLiteral("select SoundCode, HanZi from ") + storeTable(kind) +
-                            QStringLiteral(" order by ID"));
+    Statement st(store, QStringLiteral("select SoundCode, HanZi from ") + storeTable(kind)
+                            + QStringLiteral(" order by ID"));
     while (st.step())
         rows << st.text(0) + QLatin1Char('/') + (st.isNull(1) ? QStringLiteral("<null>") : st.text(1));
     return rows;
@@ -118,8 +119,8 @@ QStringList cursorRows(const TableCursor &c)
     QStringList rows;
     for (int r = 0; r < c.rowCount(); ++r) {
         const QVariant h = c.valueAt(r, QStringLiteral("HanZi"));
-        rows << c.valueAt(r, QStringLiteral("SoundCode")).toString() + QLatin1Char('/') +
-                    (h.isNull() ? QStringLiteral("<null>") : h.toString());
+        rows << c.valueAt(r, QStringLiteral("SoundCode")).toString() + QLatin1Char('/')
+                    + (h.isNull() ? QStringLiteral("<null>") : h.toString());
     }
     return rows;
 }

@@ -31,16 +31,14 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace hoshi::words
-{
+namespace hoshi::words {
 void registerFrames();
 }
 
 using namespace hoshi;
 using namespace hoshi::words;
 
-namespace
-{
+namespace {
 
 const QString CJ = QStringLiteral("WordCJ");
 const QString AskPrompt = QStringLiteral(" 您是否记得这个单词？判断时间(秒)：");
@@ -51,7 +49,8 @@ qint64 fakeNow = 0;
 // A program folder, the splash window with the shared player and the main window; the
 // frame is opened the way the side bar opens it. Message boxes are answered with `answer`
 // and recorded.
-struct Session {
+struct Session
+{
     TestHome home;
     AboutForm *about = nullptr;
     MainForm *main = nullptr;
@@ -93,8 +92,8 @@ struct Session {
     }
     static bool waitLoaded(TWordFrame01 *frame)
     {
-        return QTest::qWaitFor([frame] { return !frame->Timer1.isActive(); }, 3000) &&
-               frame->workingTable()->isOpen();
+        return QTest::qWaitFor([frame] { return !frame->Timer1.isActive(); }, 3000)
+               && frame->workingTable()->isOpen();
     }
     void close() { main->MyFreeAndNil(g::CurrentFrame); }
     void set(const QString &key, const QVariant &value) { settings().WriteString(CJ, key, value.toString()); }
