@@ -6,7 +6,7 @@
 // moment the first samples are handed to the output device, at normal tempo and at +25 %,
 // and measures the resident memory a player holds per loaded clip. Run it against a sound
 // server (e.g. the test server of scripts/test-audio.sh); without one it times the silent path.
-#include "content/audio/SoundPlay.h"
+#include "audio/SoundPlay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 #include "app/AboutForm.h"
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
 #include "content/Query.h"
-#include "content/audio/SoundPlay.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -9,8 +9,8 @@
 #include "app/Strings.h"
 #include "app/WorkFrame.h"
 
-#include "content/audio/SoundPlay.h"
-#include "content/audio/SoundRecorder.h"
+#include "audio/SoundPlay.h"
+#include "audio/SoundRecorder.h"
 
 #include <QDir>
 #include <QDirIterator>

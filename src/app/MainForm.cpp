@@ -1,7 +1,6 @@
 #include "app/MainForm.h"
 
 #include "app/AboutForm.h"
-#include "app/BalloonHint.h"
 #include "app/Clock.h"
 #include "app/Desktop.h"
 #include "app/Globals.h"
@@ -18,6 +17,7 @@
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
 #include "content/Query.h"
+#include "widgets/BalloonHint.h"
 
 #include <QActionGroup>
 #include <QApplication>

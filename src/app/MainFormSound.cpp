@@ -4,10 +4,10 @@
 #include "app/MainForm.h"
 #include "app/SoundClips.h"
 #include "app/SoundHub.h"
+#include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
 #include "content/Query.h"
-#include "content/audio/SoundPlay.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/Globals.h"
-#include "content/audio/SoundPlay.h"
+#include "audio/SoundPlay.h"
 
 namespace hoshi::sound {
 

@@ -1,21 +1,22 @@
 // The first-memorisation frame: initialisation, mode changes, the load step, the options
 // row, the lesson choice, the first-use hint and the release step.
 #include "words/WordFrame01.h"
+#include "widgets/FrequencyBarsView.h"
 #include "words/WordFrameArt.h"
 #include "words/drill/DrillModes.h"
 #include "words/drill/UnfinishedStore.h"
 #include "words/drill/WordList.h"
 
 #include "app/AboutForm.h"
-#include "app/BalloonHint.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
 #include "app/SoundHub.h"
+#include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
-#include "content/audio/SoundRecorder.h"
+#include "widgets/BalloonHint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,8 +54,6 @@ TWordFrame01::~TWordFrame01()
     Timer_AutoSpeak.stop();
     ZC_JSTimer.stop();
     PX_Timer.stop();
-    if (g::AboutForm && g::AboutForm->soundRecorder())
-        g::AboutForm->soundRecorder()->detachSpectrum();
 }
 
 void TWordFrame01::connectControls()
@@ -440,8 +439,10 @@ void TWordFrame01::skinChanged()
     if (!g::AboutForm || !g::AboutForm->soundRecorder())
         return;
     const QPalette pal = palette();
-    g::AboutForm->soundRecorder()->attachSpectrum(sPanel_SpectrumDisp, pal.color(QPalette::Window),
-                                                  pal.color(QPalette::Highlight), pal.color(QPalette::Dark));
+    delete m_spectrumView.data();
+    m_spectrumView = new FrequencyBarsView(sPanel_SpectrumDisp, pal.color(QPalette::Window),
+                                           pal.color(QPalette::Highlight), pal.color(QPalette::Dark));
+    m_spectrumView->follow(g::AboutForm->soundRecorder());
 }
 
 bool TWordFrame01::eventFilter(QObject *watched, QEvent *event)

@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace hoshi {
 class BalloonHint;
+class FrequencyBarsView;
 class TableCursor;
 class TableCursorModel;
 } // namespace hoshi
@@ -250,6 +251,7 @@ private:
     TableCursor *ABSQuery_Temp = nullptr; // the working table WordTemp
     bool m_syncingGrid = false;
     TableCursorModel *m_gridModel = nullptr;
+    QPointer<FrequencyBarsView> m_spectrumView;
 };
 
 } // namespace hoshi::words

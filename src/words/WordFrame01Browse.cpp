@@ -8,8 +8,8 @@
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
 #include "app/SoundHub.h"
+#include "audio/SoundRecorder.h"
 #include "content/TableCursor.h"
-#include "content/audio/SoundRecorder.h"
 
 #include <QComboBox>
 #include <QHeaderView>

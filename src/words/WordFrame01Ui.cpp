@@ -3,7 +3,7 @@
 #include "words/WordFrame01.h"
 #include "words/WordFrameArt.h"
 
-#include "app/BalloonHint.h"
+#include "widgets/BalloonHint.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

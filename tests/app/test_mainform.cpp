@@ -1,7 +1,6 @@
 #include "TestHome.h"
 #include "app/AboutForm.h"
 #include "app/Application.h"
-#include "app/BalloonHint.h"
 #include "app/Desktop.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -9,6 +8,7 @@
 #include "app/SettingsFile.h"
 #include "app/SoundClips.h"
 #include "content/ContentDatabases.h"
+#include "widgets/BalloonHint.h"
 
 #include <QToolButton>
 #include <QtTest>

@@ -8,8 +8,8 @@
 #include "app/SetupForm.h"
 #include "app/SideBar.h"
 #include "app/WorkFrame.h"
+#include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
-#include "content/audio/SoundPlay.h"
 
 #include <QCheckBox>
 #include <QLabel>

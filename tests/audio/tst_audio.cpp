@@ -1,8 +1,8 @@
-#include "content/audio/AudioClip.h"
-#include "content/audio/AudioFile.h"
-#include "content/audio/FrequencyBarsView.h"
-#include "content/audio/SoundPlay.h"
-#include "content/audio/SoundRecorder.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioFile.h"
+#include "audio/SoundPlay.h"
+#include "audio/SoundRecorder.h"
+#include "widgets/FrequencyBarsView.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -352,9 +352,8 @@ private slots:
         QWidget panel;
         panel.resize(200, 60);
         panel.show();
-        recorder.attachSpectrum(&panel, Qt::black, Qt::green, Qt::white);
-        auto *view = panel.findChild<FrequencyBarsView *>();
-        QVERIFY(view);
+        auto *view = new FrequencyBarsView(&panel, Qt::black, Qt::green, Qt::white);
+        view->follow(&recorder);
         panel.resize(240, 70);
         QCOMPARE(view->geometry(), QRect(0, 0, 240, 70));
 
@@ -393,8 +392,6 @@ private slots:
         QVERIFY(recorder.recordedSamples().empty());
         recorder.RecordedSoundPlay();
         QCOMPARE(play.GetPlayerStatus(1), 0);
-        recorder.detachSpectrum();
-        QVERIFY(!panel.findChild<FrequencyBarsView *>());
     }
 
     void recorderRefusesBadDevice()

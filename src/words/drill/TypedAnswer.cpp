@@ -3,8 +3,8 @@
 #include "app/AboutForm.h"
 #include "app/Globals.h"
 #include "app/SettingsFile.h"
+#include "audio/SoundPlay.h"
 #include "content/ProgramFolder.h"
-#include "content/audio/SoundPlay.h"
 
 #include <QFile>
 

@@ -11,10 +11,10 @@
 #include "app/SettingsFile.h"
 #include "app/SoundHub.h"
 #include "app/WorkFrame.h"
+#include "audio/SoundPlay.h"
+#include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
-#include "content/audio/SoundPlay.h"
-#include "content/audio/SoundRecorder.h"
 #include "words/WordFrame01.h"
 
 #include <QCheckBox>

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
-
 namespace hoshi {
 
 class SoundPlay;
@@ -59,14 +57,15 @@ public:
     const std::vector<float> &recordedSamples() const;
     qint64 recordedDurationMs() const;
 
-    // A live level/spectrum view filling `panel` (replaces an earlier one); it draws while
-    // recording and is flat otherwise.
-    void attachSpectrum(QWidget *panel, QColor background, QColor bars, QColor peaks);
-    void detachSpectrum();
+    // Length of the window of latest input samples that inputSamples() carries.
+    static constexpr int InputWindow = 1024;
 
 signals:
     void recordingDuration(int ms);
     void recordingFinalizationDone(int result);
+    // The latest input samples (mono, device rate), every 40 ms while recording; an empty
+    // vector when recording stops. Live level and spectrum views follow it.
+    void inputSamples(const std::vector<float> &latest);
 
 private:
     struct Private;

@@ -1,4 +1,6 @@
-#include "content/audio/FrequencyBarsView.h"
+#include "widgets/FrequencyBarsView.h"
+
+#include "audio/SoundRecorder.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -47,6 +49,11 @@ bool FrequencyBarsView::eventFilter(QObject *watched, QEvent *event)
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+void FrequencyBarsView::follow(SoundRecorder *recorder)
+{
+    connect(recorder, &SoundRecorder::inputSamples, this, &FrequencyBarsView::setSamples);
 }
 
 void FrequencyBarsView::setSamples(const std::vector<float> &latest)

@@ -1,8 +1,7 @@
-#include "content/audio/SoundRecorder.h"
+#include "audio/SoundRecorder.h"
 
-#include "content/audio/AudioClip.h"
-#include "content/audio/FrequencyBarsView.h"
-#include "content/audio/SoundPlay.h"
+#include "audio/AudioClip.h"
+#include "audio/SoundPlay.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -63,7 +62,6 @@ struct SoundRecorder::Private
     QTimer spectrumTimer;
     std::vector<float> raw;  // mono at the device rate
     std::vector<float> last; // mono at 44100 Hz
-    QPointer<FrequencyBarsView> spectrum;
 
     explicit Private(SoundRecorder *owner) : q(owner) {}
 
@@ -112,14 +110,12 @@ struct SoundRecorder::Private
 
     void updateSpectrum()
     {
-        if (!spectrum)
-            return;
         if (!recording || raw.empty()) {
-            spectrum->setSamples({});
+            emit q->inputSamples({});
             return;
         }
-        const size_t n = std::min<size_t>(raw.size(), FrequencyBarsView::WindowSize);
-        spectrum->setSamples(std::vector<float>(raw.end() - qint64(n), raw.end()));
+        const size_t n = std::min<size_t>(raw.size(), SoundRecorder::InputWindow);
+        emit q->inputSamples(std::vector<float>(raw.end() - qint64(n), raw.end()));
     }
 };
 
@@ -152,7 +148,6 @@ SoundRecorder::SoundRecorder(SoundPlay *player, QObject *parent)
 SoundRecorder::~SoundRecorder()
 {
     d->closeSource();
-    detachSpectrum();
 }
 
 void SoundRecorder::refreshDevices()
@@ -251,8 +246,7 @@ int SoundRecorder::StartFromDirectSoundDevice(int device, int channel, const QSt
     d->recording = true;
     d->clock.start();
     d->durationTimer.start();
-    if (d->spectrum)
-        d->spectrumTimer.start();
+    d->spectrumTimer.start();
     return 0;
 }
 
@@ -316,23 +310,6 @@ const std::vector<float> &SoundRecorder::recordedSamples() const
 qint64 SoundRecorder::recordedDurationMs() const
 {
     return qint64(d->last.size()) * 1000 / RecordRate;
-}
-
-void SoundRecorder::attachSpectrum(QWidget *panel, QColor background, QColor bars, QColor peaks)
-{
-    detachSpectrum();
-    if (!panel)
-        return;
-    d->spectrum = new FrequencyBarsView(panel, background, bars, peaks);
-    if (d->recording)
-        d->spectrumTimer.start();
-}
-
-void SoundRecorder::detachSpectrum()
-{
-    d->spectrumTimer.stop();
-    delete d->spectrum.data();
-    d->spectrum = nullptr;
 }
 
 } // namespace hoshi

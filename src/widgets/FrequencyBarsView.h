@@ -5,6 +5,8 @@
 
 namespace hoshi {
 
+class SoundRecorder;
+
 // Bars of the input's spectrum (FFT of the latest 1024 samples) with falling peak marks.
 // It fills its parent widget and follows its size.
 class FrequencyBarsView : public QWidget
@@ -16,6 +18,8 @@ public:
     FrequencyBarsView(QWidget *panel, QColor background, QColor bars, QColor peaks);
     ~FrequencyBarsView() override;
 
+    // Shows the live input of `recorder` (the view may outlive or die before it).
+    void follow(SoundRecorder *recorder);
     // The latest samples (at most WindowSize are used); an empty vector lets the bars fall.
     void setSamples(const std::vector<float> &latest);
     const std::vector<float> &levels() const { return m_levels; }

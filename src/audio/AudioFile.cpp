@@ -1,6 +1,6 @@
-#include "content/audio/AudioFile.h"
+#include "audio/AudioFile.h"
 
-#include "content/audio/AudioClip.h"
+#include "audio/AudioClip.h"
 
 #include <QFile>
 #include <sndfile.h>

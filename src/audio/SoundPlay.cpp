@@ -1,6 +1,6 @@
-#include "content/audio/SoundPlay.h"
+#include "audio/SoundPlay.h"
 
-#include "content/audio/AudioClip.h"
+#include "audio/AudioClip.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,4 +1,4 @@
-#include "app/BalloonHint.h"
+#include "widgets/BalloonHint.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "content/audio/AudioClip.h"
+#include "audio/AudioClip.h"
 
 #include <QFile>
 #include <sndfile.h>
