@@ -4,9 +4,8 @@
 //   HOSHI_HOME=<program folder with built course> bench_playsound [iterations]
 //
 // Cycles through the word codes of the course; prints median, p95 and max in ms.
-#include "app/AboutForm.h"
 #include "app/Application.h"
-#include "app/MainForm.h"
+#include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
 #include "content/Query.h"
@@ -23,8 +22,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     setupApplication(app);
     const int iterations = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
-    AboutForm about;
-    MainForm main;
+    AudioService audio;
 
     Query codes(dbname::WordText);
     codes.setSql({QStringLiteral("select SoundCode"), QStringLiteral("From DanCi")});
@@ -40,14 +38,14 @@ int main(int argc, char **argv)
     std::vector<double> ms;
     QElapsedTimer timer;
     double started = -1;
-    QObject::connect(about.soundPlay(), &SoundPlay::playbackStarted, [&](int player) {
+    QObject::connect(&audio.player(), &SoundPlay::playbackStarted, [&](int player) {
         if (player == 2)
             started = timer.nsecsElapsed() / 1e6;
     });
     for (int i = 0; i < iterations; ++i) {
         started = -1;
         timer.start();
-        main.PlaySound(list[i % list.size()], 0, true);
+        audio.playClip(list[i % list.size()], 0, true);
         if (started < 0)
             started = timer.nsecsElapsed() / 1e6; // not reported synchronously: count to the return
         ms.push_back(started);

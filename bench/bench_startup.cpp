@@ -6,6 +6,8 @@
 #include "app/AboutForm.h"
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "app/Shell.h"
+#include "audio/AudioService.h"
 
 #include <QElapsedTimer>
 #include <QtTest/QTest>
@@ -21,8 +23,10 @@ int main(int argc, char **argv)
     setupApplication(app);
     const double appReady = timer.nsecsElapsed() / 1e6;
     AboutForm about; // its create step; the splash itself is not shown
+    AudioService audio;
+    Shell shell(audio);
     const double splashCreated = timer.nsecsElapsed() / 1e6;
-    MainForm main;
+    MainForm main(shell);
     main.show();
     const bool exposed = QTest::qWaitForWindowExposed(&main, 5000);
     main.repaint();

@@ -1,29 +1,14 @@
 #include "app/Application.h"
-
-namespace hoshi {
-namespace words {
-void registerFrames();
-}
-namespace speech {
-void registerFrames();
-}
-namespace reading {
-void registerFrames();
-}
-namespace game {
-void registerFrames();
-}
-namespace exporter {
-void registerFrames();
-}
-} // namespace hoshi
+#include "export/Module.h"
+#include "game/Module.h"
+#include "reading/Module.h"
+#include "speech/Module.h"
+#include "words/Module.h"
 
 int main(int argc, char **argv)
 {
-    hoshi::words::registerFrames();
-    hoshi::speech::registerFrames();
-    hoshi::reading::registerFrames();
-    hoshi::game::registerFrames();
-    hoshi::exporter::registerFrames();
-    return hoshi::runProgram(argc, argv);
+    using namespace hoshi;
+    return runProgram(argc, argv,
+                      {words::registerModule, speech::registerModule, reading::registerModule,
+                       game::registerModule, exporter::registerModule});
 }

@@ -7,10 +7,6 @@
 #include "app/SettingsFile.h"
 #include "app/Skin.h"
 #include "app/Strings.h"
-#include "app/WorkFrame.h"
-
-#include "audio/SoundPlay.h"
-#include "audio/SoundRecorder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -64,9 +60,6 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     layout->addWidget(web, 0, Qt::AlignRight);
     setFrameStyle();
 
-    // 3. The shared player (three players) and recorder.
-    initSound();
-
     Timer1.setSingleShot(true);
     Timer1.setInterval(4000);
     connect(&Timer1, &QTimer::timeout, this, [this] {
@@ -77,12 +70,6 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
 
 AboutForm::~AboutForm()
 {
-    // The audio devices are closed while this window is still whole: closing a sink runs
-    // pending events, which must not reach a half-destroyed widget.
-    delete m_soundRecorder;
-    m_soundRecorder = nullptr;
-    delete m_soundPlay;
-    m_soundPlay = nullptr;
     if (g::AboutForm == this)
         g::AboutForm = nullptr;
 }
@@ -113,84 +100,6 @@ void AboutForm::done(int)
     // Closing always reports OK.
     Timer1.stop();
     QDialog::done(QDialog::Accepted);
-}
-
-void AboutForm::initSound()
-{
-    m_soundPlay = new SoundPlay(3, this);
-    m_soundPlay->PlayListSetLoop(1, false);
-    m_soundPlay->PlayListSetLoop(2, false);
-    connect(m_soundPlay, &SoundPlay::soundDone, this, &AboutForm::onSoundDone);
-    connect(m_soundPlay, &SoundPlay::waveAnalysisStop, this, &AboutForm::onWaveAnalysisStop);
-
-    m_soundRecorder = new SoundRecorder(m_soundPlay, this);
-    connect(m_soundRecorder, &SoundRecorder::recordingDuration, this, [](int ms) {
-        WorkFrame *frame = g::CurrentFrame;
-        if (frame && frame->componentName() == QLatin1String("VoiceFrame2"))
-            frame->recordingDuration(ms);
-    });
-    connect(m_soundRecorder, &SoundRecorder::recordingFinalizationDone, this, [this](int result) {
-        WorkFrame *frame = g::CurrentFrame;
-        if (result != 0 || !frame)
-            return;
-        const QString name = frame->componentName();
-        if (name != QLatin1String("VoiceFrame2") && name != QLatin1String("VoiceFrame3"))
-            return;
-        // The last recording goes to player 1 with its waveform analysis.
-        m_soundPlay->loadRecording(1, m_soundRecorder->recordedSamples());
-        m_soundPlay->RequestSoundWaveAnalysis(1);
-        m_soundPlay->RequestSoundSilenceDetection(1, 1000, 1000);
-        frame->recordingFinalizationDone();
-    });
-}
-
-void AboutForm::onSoundDone(int player)
-{
-    // Only player 2 drives the auto-play cycles, and only while one runs.
-    if (player != 2 || !g::AutoPlaying)
-        return;
-    WorkFrame *frame = g::CurrentFrame;
-    switch (g::CurrentStudyMode) {
-    case 1:
-        if (frame && frame->componentName() == QLatin1String("WordFrame01"))
-            frame->soundDone();
-        break;
-    case 8:
-        if (m_miniSoundDone)
-            m_miniSoundDone();
-        break;
-    case 9:
-        if (frame && frame->componentName() == QLatin1String("TextFrame01"))
-            frame->soundDone();
-        break;
-    default:
-        break;
-    }
-}
-
-void AboutForm::onWaveAnalysisStop(int player, int totalPeaks)
-{
-    WorkFrame *frame = g::CurrentFrame;
-    if (player == 1 && frame && frame->componentName() == QLatin1String("VoiceFrame2"))
-        frame->waveAnalysisStop(totalPeaks);
-}
-
-void AboutForm::releaseRecording()
-{
-    if (m_soundRecorder)
-        m_soundRecorder->releasePreviousRecording();
-}
-
-SoundRecorder &soundRecorder()
-{
-    Q_ASSERT(g::AboutForm && g::AboutForm->soundRecorder());
-    return *g::AboutForm->soundRecorder();
-}
-
-SoundPlay &soundPlay()
-{
-    Q_ASSERT(g::AboutForm && g::AboutForm->soundPlay());
-    return *g::AboutForm->soundPlay();
 }
 
 bool AboutForm::Deltree(const QString &path)

@@ -4,6 +4,8 @@
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
+#include "app/Shell.h"
+#include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
 
 #include <QDir>
@@ -44,30 +46,23 @@ void setupApplication(QApplication &app)
     QApplication::setFont(font);
 }
 
-static std::vector<WindowCreator> &creators()
-{
-    static std::vector<WindowCreator> c;
-    return c;
-}
-
-void addWindowCreator(WindowCreator creator)
-{
-    creators().push_back(creator);
-}
-
-int runProgram(int argc, char **argv)
+int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> modules)
 {
     Application app(argc, argv);
     setupApplication(app);
     QDir().mkpath(programPath(QStringLiteral("Temp")));
 
     auto *about = new AboutForm;
+    // The shared players and recorder live for the whole run.
+    AudioService audio;
+    Shell shell(audio);
+    for (ModuleRegistration registerModule : modules)
+        registerModule(shell);
     if (about->exec() != QDialog::Accepted)
         return 0;
-    auto *main = new MainForm;
+    auto *main = new MainForm(shell);
     main->setAttribute(Qt::WA_DeleteOnClose, false);
-    for (WindowCreator c : creators())
-        c();
+    shell.createWindows();
     main->show();
     if (fellBackToUserFolder())
         showInfo(QStringLiteral("程序文件夹不可写入，设置和学习进度将保存在：\n%1")

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <initializer_list>
 
 namespace hoshi {
 
@@ -16,12 +17,13 @@ public:
 // Sets up Chinese translations, fonts and names (also used by tests).
 void setupApplication(QApplication &app);
 
-// The program: splash window, then the main window and the message loop.
-int runProgram(int argc, char **argv);
+class Shell;
 
-// Window creators for the long-lived windows other subsystems add (full screen, mini,
-// export, settings, folder chooser); called once after the main window exists.
-using WindowCreator = void (*)();
-void addWindowCreator(WindowCreator creator);
+// A subsystem's registration of its frames, windows and commands.
+using ModuleRegistration = void (*)(Shell &);
+
+// The program: the audio service, the modules' registrations, the splash window, then the
+// main window, the modules' long-lived windows and the message loop.
+int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> modules);
 
 } // namespace hoshi

@@ -9,11 +9,12 @@
 #include "app/Rounding.h"
 #include "app/SettingsFile.h"
 #include "app/SetupForm.h"
+#include "app/Shell.h"
 #include "app/SideBar.h"
 #include "app/Skin.h"
-#include "app/SoundHub.h"
 #include "app/Strings.h"
 #include "app/WorkFrame.h"
+#include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
 #include "content/Query.h"
@@ -36,6 +37,18 @@
 namespace hoshi {
 
 namespace {
+const QString NotAvailableHint = QStringLiteral("此功能在本版本中尚未提供");
+
+// The side-bar button a start-page shortcut presses (command 1..5).
+BarSlot shortcutSlot(int command)
+{
+    static const char *const buttons[] = {"",           "BarButton1", "BarButton3",
+                                          "BarButton2", "BarButton4", "BarButton2"};
+    if (command < 1 || command > 5)
+        return {};
+    return {command == 5 ? 2 : 1, QString::fromLatin1(buttons[command])};
+}
+
 // A new mail to `to`; the body's line ends are written "%0D%0A".
 QUrl mailUrl(const QString &to, const QString &subject, const QString &body)
 {
@@ -44,7 +57,7 @@ QUrl mailUrl(const QString &to, const QString &subject, const QString &body)
 }
 } // namespace
 
-MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
+MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("MainForm"));
     g::MainForm = this;
@@ -76,6 +89,12 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent)
     connect(sFrameLookBar1, &SideBar::headerClicked, this, [this](int) { ButtonClickFrame_BZ = 0; });
     connect(sFrameLookBar1, &SideBar::groupOpened, this, &MainForm::groupOpened);
     connect(sFrameLookBar1, &SideBar::buttonClicked, this, &MainForm::barButtonClicked);
+    connect(&m_shell.audio(), &AudioService::finished, this, [this](AudioService::Channel channel) {
+        if (channel == AudioService::Channel::Clip)
+            onClipFinished();
+    });
+    registerOwnCommands();
+    m_shell.attachMainWindow(this);
 
     // 3. Glyph colours of the skin buttons.
     for (int i = 0; i < SkinButtons.size(); ++i) {
@@ -129,6 +148,8 @@ MainForm::~MainForm()
 {
     if (g::MainForm == this)
         g::MainForm = nullptr;
+    if (m_shell.mainWindow() == this)
+        m_shell.attachMainWindow(nullptr);
 }
 
 void MainForm::buildStartPage()
@@ -197,6 +218,11 @@ void MainForm::buildStartPage()
         b->setFont(f);
         const int command = s.command;
         connect(b, &QToolButton::clicked, this, [this, command] { mainButtonClick(command); });
+        // A shortcut to a tool that is not there is shown disabled, as on the side bar.
+        if (!m_shell.hasSlot(shortcutSlot(command))) {
+            b->setEnabled(false);
+            b->setToolTip(NotAvailableHint);
+        }
         buttons->addWidget(b);
         MainButtons << b;
     }
@@ -324,15 +350,6 @@ QString MainForm::StrFormat(const QString &LeaString)
     return result;
 }
 
-QRect MainForm::framePlacement(const QString &componentName, int w, int h)
-{
-    if (componentName == QLatin1String("VoiceFrame2") || componentName == QLatin1String("VoiceFrame3")) {
-        if (w > 814 && h > 636)
-            return QRect(roundHalfEven((w - 804) / 2.0), roundHalfEven((h - 626) / 2.0), 804, 626);
-    }
-    return QRect(5, 5, w - 10, h - 10);
-}
-
 QUrl MainForm::feedbackMailUrl(const QDate &date)
 {
     const QString nl = QStringLiteral("%0D%0A");
@@ -357,8 +374,7 @@ void MainForm::centreStartPage()
 void MainForm::placeCurrentFrame()
 {
     if (g::CurrentFrame)
-        g::CurrentFrame->setGeometry(
-            framePlacement(g::CurrentFrame->componentName(), WorkAreaPan->width(), WorkAreaPan->height()));
+        g::CurrentFrame->setGeometry(g::CurrentFrame->placement(WorkAreaPan->size()));
 }
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
@@ -495,18 +511,9 @@ void MainForm::groupOpened(int group, BarFrame *frame)
     g::CurrentBarFrame = frame;
     // Buttons whose tool is not available are shown disabled, with a hint why.
     for (QToolButton *b : frame->buttons()) {
-        const bool frameButton = group <= 2 && !(group == 1 && b->objectName() == QLatin1String("BarButton3"))
-                                 && !(group == 2 && b->objectName() == QLatin1String("BarButton1"));
-        bool available = true;
-        if (frameButton)
-            available = FrameRegistry::instance().find(group, b->objectName()) != nullptr;
-        else if (group == 1 || group == 2)
-            available = m_dialogs.contains(QStringLiteral("%1/%2").arg(group).arg(b->objectName()));
-        else if (group == 3 && b->objectName() == QLatin1String("BarButton2"))
-            available = false;
-        if (!available) {
+        if (!m_shell.hasSlot({group, b->objectName()})) {
             b->setEnabled(false);
-            b->setToolTip(QStringLiteral("此功能在本版本中尚未提供"));
+            b->setToolTip(NotAvailableHint);
         }
     }
     ButtonClickTimer.start();
@@ -514,33 +521,21 @@ void MainForm::groupOpened(int group, BarFrame *frame)
 
 void MainForm::barButtonClicked(int group, const QString &button)
 {
-    if (group <= 2) {
-        if (const FrameInfo *info = FrameRegistry::instance().find(group, button)) {
-            openFrame(*info);
-            return;
-        }
-        const auto dialog = m_dialogs.value(QStringLiteral("%1/%2").arg(group).arg(button));
-        if (dialog)
-            dialog();
+    const BarSlot slot{group, button};
+    if (openFrame(slot))
         return;
-    }
-    if (group == 3 && button == QLatin1String("BarButton1")) {
-        showSettingsDialog();
-    } else if (group == 4) {
-        if (button == QLatin1String("BarButton1"))
-            showHelp();
-        else if (button == QLatin1String("BarButton2"))
-            showAboutBox();
-        else if (button == QLatin1String("BarButton3"))
-            openHomePage();
-        else if (button == QLatin1String("BarButton4"))
-            openUrl(feedbackMailUrl(QDate::currentDate()));
-    }
+    if (const auto *run = m_shell.commandAt(slot))
+        (*run)();
 }
 
-void MainForm::registerDialog(int group, const QString &button, std::function<void()> show)
+void MainForm::registerOwnCommands()
 {
-    m_dialogs.insert(QStringLiteral("%1/%2").arg(group).arg(button), std::move(show));
+    m_shell.addCommand({3, QStringLiteral("BarButton1")}, [this] { showSettingsDialog(); });
+    m_shell.addCommand({4, QStringLiteral("BarButton1")}, [this] { showHelp(); });
+    m_shell.addCommand({4, QStringLiteral("BarButton2")}, [this] { showAboutBox(); });
+    m_shell.addCommand({4, QStringLiteral("BarButton3")}, [] { openHomePage(); });
+    m_shell.addCommand({4, QStringLiteral("BarButton4")},
+                       [] { openUrl(feedbackMailUrl(QDate::currentDate())); });
 }
 
 void MainForm::centreOnWorkArea(QWidget *dialog) const
@@ -569,19 +564,41 @@ void MainForm::showAboutBox()
 void MainForm::showSettingsDialog()
 {
     if (!SetupForm)
-        SetupForm = new hoshi::SetupForm(this);
+        SetupForm = new hoshi::SetupForm(m_shell, this);
     centreOnWorkArea(SetupForm);
     SetupForm->exec();
 }
 
-void MainForm::openFrame(const FrameInfo &info)
+bool MainForm::openFrame(const BarSlot &slot)
 {
+    const Shell::FrameFactory *create = m_shell.frameAt(slot);
+    if (!create)
+        return false;
     if (g::CurrentFrame) {
         g::RetiredFrame = g::CurrentFrame;
         MyFreeAndNil(g::RetiredFrame);
     }
-    g::CurrentFrame = info.create(this);
+    g::CurrentFrame = (*create)(m_shell, this);
     UpdateFrame();
+    return true;
+}
+
+void MainForm::onClipFinished()
+{
+    // Only the clip channel drives the auto-play cycles, and only while one runs: the end
+    // goes to the host whose cycle runs under the current study mode.
+    if (!g::AutoPlaying || g::CurrentStudyMode == 0)
+        return;
+    if (WorkFrame *frame = g::CurrentFrame; frame && frame->autoPlayMode() == g::CurrentStudyMode) {
+        frame->autoPlayClipDone();
+        return;
+    }
+    for (AutoPlayHost *host : m_shell.autoPlayHosts()) {
+        if (host->autoPlayMode() == g::CurrentStudyMode) {
+            host->autoPlayClipDone();
+            return;
+        }
+    }
 }
 
 void MainForm::UpdateFrame()
@@ -596,11 +613,6 @@ void MainForm::UpdateFrame()
     placeCurrentFrame();
     frame->show();
     frame->update();
-    const QString name = frame->componentName();
-    if (name == QLatin1String("WordFrame01"))
-        UnFinishedTable = QStringLiteral("UnFinishedWord1");
-    else if (name == QLatin1String("WordFrame02"))
-        UnFinishedTable = QStringLiteral("UnFinishedWord2");
     frame->InitializationFrame();
     if (!frame->lessonCatalogue().isEmpty())
         InitLesson_Menu();
@@ -614,22 +626,19 @@ void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj)
         Obj = nullptr;
         return;
     }
-    const QString name = frame->componentName();
-    const QString temp = programPath(QStringLiteral("Temp"));
-    if (name == QLatin1String("VoiceFrame2") || name == QLatin1String("VoiceFrame3")) {
-        sound::stopAndClose(1);
-        AboutForm::Deltree(temp);
-    } else if (name == QLatin1String("WordFrame01") || name == QLatin1String("WordFrame02")
-               || name == QLatin1String("TextFrame01") || name == QLatin1String("VoiceRepeatFrame")) {
-        frame->releaseStep();
+    frame->releaseStep();
+    const WorkFrame::ReleaseActions actions = frame->releaseActions();
+    AudioService &audio = m_shell.audio();
+    if (actions.testFlag(WorkFrame::Release::EndAutoPlay))
         g::AutoPlaying = false;
-        sound::stopAndClose(2);
-        if (name == QLatin1String("WordFrame01") || name == QLatin1String("VoiceRepeatFrame"))
-            sound::releasePreviousRecording();
-        AboutForm::Deltree(temp);
-    } else {
-        frame->releaseStep();
-    }
+    if (actions.testFlag(WorkFrame::Release::StopKanaPlayer))
+        audio.stopAndClose(AudioService::Channel::Kana);
+    if (actions.testFlag(WorkFrame::Release::StopClipPlayer))
+        audio.stopAndClose(AudioService::Channel::Clip);
+    if (actions.testFlag(WorkFrame::Release::FreeRecording))
+        audio.releaseRecording();
+    if (actions.testFlag(WorkFrame::Release::EmptyTemp))
+        AboutForm::Deltree(programPath(QStringLiteral("Temp")));
     Obj = nullptr;
     delete frame;
 }
@@ -661,8 +670,7 @@ void MainForm::InitLesson_Menu()
         connect(item, &QAction::triggered, this, [this, item] { Select_MenuItemsClick(item); });
     }
     table.close();
-    if (m_fullScreenMenuHook)
-        m_fullScreenMenuHook(PopupMenu_Lesson);
+    m_shell.lessonMenuRebuilt(PopupMenu_Lesson);
 }
 
 void MainForm::Select_MenuItemsClick(QAction *item)
@@ -678,8 +686,8 @@ void MainForm::Select_MenuItemsClick(QAction *item)
             parentCaption = menu->title();
         frame->selectLesson(item->text(), parentCaption);
     }
-    if (sound::playerStatus(2) == 1)
-        sound::stop(2);
+    if (m_shell.audio().isPlaying(AudioService::Channel::Clip))
+        m_shell.audio().stop(AudioService::Channel::Clip);
 }
 
 void MainForm::ChangeSkinColor(int SkinColor)

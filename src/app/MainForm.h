@@ -18,9 +18,10 @@ class BalloonHint;
 class BarFrame;
 class HelpViewer;
 class SetupForm;
+class Shell;
 class SideBar;
 class WorkFrame;
-struct FrameInfo;
+struct BarSlot;
 
 // The main window: start page or one work-area frame, the side bar on the right and the
 // status bar with greeting, skin colours, study time and the home button.
@@ -28,11 +29,8 @@ class MainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainForm(QWidget *parent = nullptr);
+    explicit MainForm(Shell &shell, QWidget *parent = nullptr);
     ~MainForm() override;
-
-    // Sound clip playback by sound code on player 2.
-    void PlaySound(const QString &SoundCode, double Tempo, bool Mute);
 
     // Frame switching.
     void UpdateFrame();
@@ -40,27 +38,20 @@ public:
     void InitLesson_Menu();
     void Select_MenuItemsClick(QAction *item);
     void ChangeSkinColor(int SkinColor);
-    // Releases the current frame and opens a new frame of the class registered for it.
-    void openFrame(const FrameInfo &info);
+    // Releases the current frame and opens the frame registered for a side-bar button;
+    // false when none is.
+    bool openFrame(const BarSlot &slot);
 
     static QString StrFormat(const QString &LeaString);
     // "时间［hh:mm:ss］" for the elapsed milliseconds.
     static QString studyTimeText(qint64 elapsedMs);
-    // Where a frame goes in a work area of w × h.
-    static QRect framePlacement(const QString &componentName, int w, int h);
     // The feedback mail (mailto) for the given date.
     static QUrl feedbackMailUrl(const QDate &date);
 
     QRect workAreaScreenRect() const;
     // Moves a dialog to the centre of the work area.
     void centreOnWorkArea(QWidget *dialog) const;
-    // Commands of the side bar that open a window instead of a frame (group, button).
-    void registerDialog(int group, const QString &button, std::function<void()> show);
-    // Called with the lesson menu each time it is rebuilt (the full-screen window's menu).
-    void setLessonMenuHook(std::function<void(QMenu *)> hook) { m_fullScreenMenuHook = std::move(hook); }
-
-    // The unfinished-word store table of the word frame being opened.
-    QString UnFinishedTable;
+    Shell &shell() const { return m_shell; }
     QWidget *workArea() const { return WorkAreaPan; }
     SideBar *sideBar() const { return sFrameLookBar1; }
     QMenu *lessonMenu() const { return PopupMenu_Lesson; }
@@ -115,14 +106,14 @@ private:
     void writeFormState();
     void showAboutBox();
 
+    void registerOwnCommands();
+    void onClipFinished();
     void showSettingsDialog();
     void updateStudyTime();
     void showHomeHint();
-    QHash<QString, std::function<void()>> m_dialogs;
-    std::function<void(QMenu *)> m_fullScreenMenuHook;
+    Shell &m_shell;
     QActionGroup *m_lessonGroup = nullptr;
     QString m_lessonCatalogue;
-    QString m_lastClipDatabase;
 };
 
 } // namespace hoshi

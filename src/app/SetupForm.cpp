@@ -4,7 +4,8 @@
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/SettingsFile.h"
-#include "app/SoundHub.h"
+#include "app/Shell.h"
+#include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
 
 #include <QCheckBox>
@@ -26,8 +27,9 @@
 
 namespace hoshi {
 
-SetupForm::SetupForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+SetupForm::SetupForm(Shell &shell, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_shell(shell)
 {
     setObjectName(QStringLiteral("SetupForm"));
     setWindowTitle(QStringLiteral("系统设置"));
@@ -104,8 +106,7 @@ SetupForm::SetupForm(QWidget *parent)
             showTempoTip();
     });
     connect(sSpeedButton1, &QToolButton::clicked, this, [this] {
-        if (g::MainForm)
-            g::MainForm->PlaySound(QString::fromLatin1(SampleCode), sTrackBar1->value(), false);
+        m_shell.audio().playClip(QString::fromLatin1(SampleCode), sTrackBar1->value(), false);
     });
 }
 
@@ -142,8 +143,8 @@ void SetupForm::showEvent(QShowEvent *event)
 void SetupForm::chooseFolder()
 {
     QString chosen;
-    if (m_chooser)
-        chosen = m_chooser(sComboEdit1->text());
+    if (const Shell::FolderChooser &chooser = m_shell.folderChooser())
+        chosen = chooser(sComboEdit1->text(), this);
     else
         chosen =
             QFileDialog::getExistingDirectory(this, QStringLiteral("选择MP3输出文件夹"), sComboEdit1->text());
@@ -165,7 +166,7 @@ void SetupForm::accept()
 void SetupForm::done(int result)
 {
     // Every close stops the sample clip and empties Temp.
-    sound::stopAndClose(2);
+    m_shell.audio().stopAndClose(AudioService::Channel::Clip);
     AboutForm::Deltree(programPath(QStringLiteral("Temp")));
     QDialog::done(result);
 }

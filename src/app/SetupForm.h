@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -10,18 +9,18 @@ class QToolButton;
 
 namespace hoshi {
 
+class Shell;
+
 // The settings dialog "系统设置": reading tempo with a sample clip, MP3 output folder,
 // feedback sounds, and restore of every option to its default.
 class SetupForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SetupForm(QWidget *parent = nullptr);
+    // The output folder's button uses the shell's folder chooser (a plain folder dialog when
+    // none is registered).
+    explicit SetupForm(Shell &shell, QWidget *parent = nullptr);
     ~SetupForm() override;
-
-    // Chooses the output folder starting from the given one; returns it or an empty text
-    // when cancelled. Defaults to a plain folder dialog until the export's chooser exists.
-    void setFolderChooser(std::function<QString(const QString &)> chooser) { m_chooser = std::move(chooser); }
 
     static constexpr const char *SampleCode = "KZ1K0201003";
 
@@ -42,7 +41,7 @@ private:
     void accept() override;
     void chooseFolder();
     void showTempoTip();
-    std::function<QString(const QString &)> m_chooser;
+    Shell &m_shell;
 };
 
 } // namespace hoshi

@@ -1,43 +1,32 @@
 #include "app/WorkFrame.h"
 
+#include "app/Rounding.h"
+#include "app/Shell.h"
+
 namespace hoshi {
 
-WorkFrame::WorkFrame(const QString &componentName, QWidget *parent) : QFrame(parent)
+WorkFrame::WorkFrame(const QString &componentName, Shell &shell, QWidget *parent)
+    : QFrame(parent), m_shell(shell)
 {
     setObjectName(componentName);
 }
 
-FrameRegistry &FrameRegistry::instance()
+AudioService &WorkFrame::audio() const
 {
-    static FrameRegistry r;
-    return r;
+    return m_shell.audio();
 }
 
-void FrameRegistry::add(FrameInfo info)
+QRect WorkFrame::placement(QSize area) const
 {
-    for (auto &f : m_frames) {
-        if (f.componentName == info.componentName) {
-            f = std::move(info);
-            return;
-        }
-    }
-    m_frames.push_back(std::move(info));
+    return QRect(5, 5, area.width() - 10, area.height() - 10);
 }
 
-const FrameInfo *FrameRegistry::find(int group, const QString &button) const
+QRect WorkFrame::centredPlacement(QSize area, QSize size)
 {
-    for (const auto &f : m_frames)
-        if (f.group == group && f.button == button)
-            return &f;
-    return nullptr;
-}
-
-const FrameInfo *FrameRegistry::find(const QString &componentName) const
-{
-    for (const auto &f : m_frames)
-        if (f.componentName == componentName)
-            return &f;
-    return nullptr;
+    if (area.width() > size.width() + 10 && area.height() > size.height() + 10)
+        return QRect(roundHalfEven((area.width() - size.width()) / 2.0),
+                     roundHalfEven((area.height() - size.height()) / 2.0), size.width(), size.height());
+    return QRect(5, 5, area.width() - 10, area.height() - 10);
 }
 
 } // namespace hoshi

@@ -1,27 +1,53 @@
 #pragma once
+#include "app/AutoPlayHost.h"
+
+#include <QFlags>
 #include <QFrame>
+#include <QRect>
 #include <QString>
-#include <functional>
 
 class QLabel;
 
 namespace hoshi {
 
+class AudioService;
+class Shell;
+
 // Base of every work-area frame. Its objectName is the component name ("WordFrame01",
-// "VoiceFrame2", ...), by which the main window places, initialises and releases it.
-class WorkFrame : public QFrame
+// "VoiceFrame2", ...). What the main window does with a frame (placing it, releasing it,
+// handing it the end of a clip, its lesson menu) is asked of the frame through this class.
+class WorkFrame : public QFrame, public AutoPlayHost
 {
     Q_OBJECT
 public:
-    WorkFrame(const QString &componentName, QWidget *parent);
+    // What the main window does when it releases the frame, after the frame's releaseStep().
+    enum class Release {
+        EndAutoPlay = 0x1,    // clear AutoPlaying
+        StopKanaPlayer = 0x2, // stop and unload the kana channel
+        StopClipPlayer = 0x4, // stop and unload the clip channel
+        FreeRecording = 0x8,  // drop the learner's last recording
+        EmptyTemp = 0x10,     // empty the Temp folder
+    };
+    Q_DECLARE_FLAGS(ReleaseActions, Release)
+
+    WorkFrame(const QString &componentName, Shell &shell, QWidget *parent);
     QString componentName() const { return objectName(); }
+    Shell &shell() const { return m_shell; }
+    AudioService &audio() const;
 
     // Reads the frame's settings and loads its first content.
     virtual void InitializationFrame() = 0;
 
     // The frame's own part of the release step, run while it is still the current frame
-    // (save-on-close, closing its working queries). Players and Temp are handled by the caller.
+    // (save-on-close, closing its working queries).
     virtual void releaseStep() {}
+    virtual ReleaseActions releaseActions() const { return {}; }
+
+    // Where the frame goes in a work area of `area`: by default the whole area less 5 px.
+    virtual QRect placement(QSize area) const;
+    // A frame of fixed `size` centred in the area once the area is larger than `size` by
+    // more than 10 px both ways (halves round to even); the default placement otherwise.
+    static QRect centredPlacement(QSize area, QSize size);
 
     // Lesson-based frames: the catalogue their lesson menu lists ("D_Lesson" / "K_Lesson"),
     // empty for other frames, and the lesson chosen from that menu.
@@ -32,42 +58,17 @@ public:
         Q_UNUSED(parentCaption)
     }
 
-    // Events of the shared player and recorder, routed by the splash window to the frame
-    // that owns them: end of a clip on player 2 during auto-play (study mode 1 or 9), the
-    // recording's duration and finalisation and the waveform analysis (the kana chart).
-    virtual void soundDone() {}
-    virtual void recordingDuration(int ms) { Q_UNUSED(ms) }
-    virtual void recordingFinalizationDone() {}
-    virtual void waveAnalysisStop(int totalPeaks) { Q_UNUSED(totalPeaks) }
-
     // The skin colour changed (frames with their own colours redraw them).
     virtual void skinChanged() {}
 
     // The public field of lesson-based frames and the label that pops up the lesson menu.
     QString Lesson;
     QLabel *SelLessonLabel = nullptr;
-};
-
-// What the side bar knows of a frame class: its group and button and how to make it.
-struct FrameInfo
-{
-    QString componentName; // "WordFrame01"
-    int group;             // side-bar group 0..2
-    QString button;        // "BarButton1" ...
-    std::function<WorkFrame *(QWidget *parent)> create;
-};
-
-// Frames register themselves here from their subsystem's registerFrames().
-class FrameRegistry
-{
-public:
-    static FrameRegistry &instance();
-    void add(FrameInfo info);
-    const FrameInfo *find(int group, const QString &button) const;
-    const FrameInfo *find(const QString &componentName) const;
 
 private:
-    std::vector<FrameInfo> m_frames;
+    Shell &m_shell;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(WorkFrame::ReleaseActions)
 
 } // namespace hoshi

@@ -12,7 +12,8 @@
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
-#include "app/SoundHub.h"
+#include "app/Shell.h"
+#include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
@@ -132,11 +133,8 @@ void TWordFrame01::InitializationFrame()
 {
     init_BZ = true;
     fillInputDevices();
-    if (g::AboutForm && g::AboutForm->soundRecorder()) {
-        SoundRecorder *rec = g::AboutForm->soundRecorder();
-        skinChanged();
-        rec->RecordedSoundFreeMemory();
-    }
+    skinChanged();
+    audio().recorder().RecordedSoundFreeMemory();
 
     SettingsFile &ini = settings();
     SpeakTimes = ini.ReadInteger(CJ, QStringLiteral("SpeakTimes"), 1);
@@ -198,7 +196,7 @@ void TWordFrame01::enterMode(int mode)
     if (g::CurrentStudyMode == 1 && g::AutoPlaying)
         g::AutoPlaying = false;
     Timer_AutoSpeak.stop();
-    sound::stopAndClose(2);
+    audio().stopAndClose(AudioService::Channel::Clip);
     // A running cycle leaves the browse controls as they were: put them back to stopped.
     sPanel1->setEnabled(true);
     sBitBtn1->setText(QStringLiteral("播 放"));
@@ -409,12 +407,12 @@ void TWordFrame01::sTrackBar1Change()
 void TWordFrame01::SelLessonLabelClick()
 {
     CnHintWindow1->hide();
-    if (!g::MainForm || !g::MainForm->lessonMenu())
+    if (!shell().lessonMenu())
         return;
     QPoint at = QCursor::pos();
     if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
         at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
-    g::MainForm->lessonMenu()->popup(at);
+    shell().lessonMenu()->popup(at);
 }
 
 void TWordFrame01::Timer_HintTimer()
@@ -436,13 +434,11 @@ bool TWordFrame01::fullScreenShowing() const
 
 void TWordFrame01::skinChanged()
 {
-    if (!g::AboutForm || !g::AboutForm->soundRecorder())
-        return;
     const QPalette pal = palette();
     delete m_spectrumView.data();
     m_spectrumView = new FrequencyBarsView(sPanel_SpectrumDisp, pal.color(QPalette::Window),
                                            pal.color(QPalette::Highlight), pal.color(QPalette::Dark));
-    m_spectrumView->follow(g::AboutForm->soundRecorder());
+    m_spectrumView->follow(&audio().recorder());
 }
 
 bool TWordFrame01::eventFilter(QObject *watched, QEvent *event)
@@ -496,8 +492,7 @@ void TWordFrame01::releaseStep()
     Timer_AutoSpeak.stop();
     ZC_JSTimer.stop();
     PX_Timer.stop();
-    if (g::AboutForm && g::AboutForm->soundRecorder())
-        stopRecorderByStatus();
+    stopRecorderByStatus();
     // While a load is pending (before the first one, or right after a mode change) the table
     // does not hold the shown mode's words: nothing is saved and the keys stay as they were.
     if (ABSQuery_Temp->isOpen() && !Timer1.isActive())
@@ -506,7 +501,7 @@ void TWordFrame01::releaseStep()
     GD_LearnStrList.reset();
 }
 
-void TWordFrame01::soundDone()
+void TWordFrame01::autoPlayClipDone()
 {
     if (g::CurrentStudyMode != 1 || !g::AutoPlaying || g::CurrentFrame != this)
         return;
@@ -522,10 +517,9 @@ double TWordFrame01::tempo() const
 
 void TWordFrame01::playCurrentWord()
 {
-    if (!g::MainForm || !ABSQuery_Temp->isOpen() || ABSQuery_Temp->isEmpty())
+    if (!ABSQuery_Temp->isOpen() || ABSQuery_Temp->isEmpty())
         return;
-    g::MainForm->PlaySound(ABSQuery_Temp->text(QStringLiteral("SoundCode")), tempo(),
-                           sCheckBox2->isChecked());
+    audio().playClip(ABSQuery_Temp->text(QStringLiteral("SoundCode")), tempo(), sCheckBox2->isChecked());
 }
 
 void TWordFrame01::clearAllWordLabels()

@@ -39,7 +39,7 @@ class TWordFrame01 : public WorkFrame
 {
     Q_OBJECT
 public:
-    explicit TWordFrame01(QWidget *parent = nullptr);
+    TWordFrame01(Shell &shell, QWidget *parent = nullptr);
     ~TWordFrame01() override;
 
     void InitializationFrame() override;
@@ -48,9 +48,14 @@ public:
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
     void skinChanged() override;
 
-    // End of a clip on player 2 while auto-play runs in browse mode: one reading less,
+    // End of a clip while auto-play runs in browse mode (study mode 1): one reading less,
     // then the pause of WordCJ/JGTime seconds before the next step.
-    void soundDone() override;
+    int autoPlayMode() const override { return 1; }
+    void autoPlayClipDone() override;
+    ReleaseActions releaseActions() const override
+    {
+        return Release::EndAutoPlay | Release::StopClipPlayer | Release::FreeRecording | Release::EmptyTemp;
+    }
 
     // Refills the part list for a lesson and selects its first item.
     void ListLearnNR(const QString &LessonStr);

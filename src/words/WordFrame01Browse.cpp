@@ -7,7 +7,7 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
-#include "app/SoundHub.h"
+#include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
 #include "content/TableCursor.h"
 
@@ -40,11 +40,6 @@ protected:
         option->font = japaneseFont(option->font.pointSize() > 0 ? option->font.pointSize() : 11);
     }
 };
-
-SoundRecorder *recorder()
-{
-    return g::AboutForm ? g::AboutForm->soundRecorder() : nullptr;
-}
 
 } // namespace
 
@@ -184,7 +179,7 @@ void TWordFrame01::sBitBtn2Click()
     g::AutoPlaying = false;
     // A step pending in the pause stays idle, also when the cycle is continued before it fires.
     Timer_AutoSpeak.stop();
-    sound::stopAndClose(2);
+    audio().stopAndClose(AudioService::Channel::Clip);
     focusBrowse();
 }
 
@@ -205,7 +200,7 @@ void TWordFrame01::sBitBtn3Click()
     sPanel1->setEnabled(true);
     g::AutoPlaying = false;
     Timer_AutoSpeak.stop();
-    sound::stopAndClose(2);
+    audio().stopAndClose(AudioService::Channel::Clip);
     focusBrowse();
 }
 
@@ -300,7 +295,7 @@ void TWordFrame01::followShowWord(bool first, bool restored)
             GD_LearnStrList->append(restored ? headwordText(hanZi, jiaMing) : wordText(hanZi, jiaMing));
         }
     } else {
-        sound::releasePreviousRecording();
+        audio().releaseRecording();
         if (init_BZ)
             return;
         GD_JSLabel->setText(QStringLiteral("%1/%2").arg(t.recNo()).arg(RecCount));
@@ -345,7 +340,7 @@ void TWordFrame01::sSpeedButton17Click()
 
 void TWordFrame01::fillInputDevices()
 {
-    SoundRecorder *rec = recorder();
+    SoundRecorder *rec = &audio().recorder();
     const QSignalBlocker block(ComboInputDevices);
     ComboInputDevices->clear();
     m_nCurrDeviceIndex = 0;
@@ -361,7 +356,7 @@ void TWordFrame01::fillInputDevices()
 
 void TWordFrame01::refreshChannels()
 {
-    SoundRecorder *rec = recorder();
+    SoundRecorder *rec = &audio().recorder();
     if (!rec)
         return;
     const int device = ComboInputDevices->currentIndex();
@@ -379,7 +374,7 @@ void TWordFrame01::refreshChannels()
 
 void TWordFrame01::ComboInputDevicesChange(int index)
 {
-    SoundRecorder *rec = recorder();
+    SoundRecorder *rec = &audio().recorder();
     if (!rec || index < 0)
         return;
     if (rec->RecorderChangeInputDevice(index) != 0) {
@@ -395,7 +390,7 @@ void TWordFrame01::ComboInputDevicesChange(int index)
 
 void TWordFrame01::ComboInputChannelsChange(int index)
 {
-    SoundRecorder *rec = recorder();
+    SoundRecorder *rec = &audio().recorder();
     if (!rec || index < 0)
         return;
     const int device = ComboInputDevices->currentIndex();
@@ -407,14 +402,14 @@ void TWordFrame01::ComboInputChannelsChange(int index)
 
 void TWordFrame01::SliderVolume1Change(int position)
 {
-    if (SoundRecorder *rec = recorder())
+    if (SoundRecorder *rec = &audio().recorder())
         rec->SetInputDeviceChannelVolume(ComboInputDevices->currentIndex(),
                                          ComboInputChannels->currentIndex(), 100 - position);
 }
 
 void TWordFrame01::stopRecorderByStatus()
 {
-    SoundRecorder *rec = recorder();
+    SoundRecorder *rec = &audio().recorder();
     if (!rec)
         return;
     switch (rec->status()) {
@@ -440,12 +435,12 @@ void TWordFrame01::stopRecorderByStatus()
 
 void TWordFrame01::sSpeedButton13Click()
 {
-    SoundRecorder *rec = recorder();
+    SoundRecorder *rec = &audio().recorder();
     if (!rec)
         return;
     rec->RecordedSoundFreeMemory();
     if (sSpeedButton13->text() == QStringLiteral("录 音")) {
-        sound::releasePreviousRecording();
+        audio().releaseRecording();
         stopRecorderByStatus();
         if (rec->StartFromDirectSoundDevice(ComboInputDevices->currentIndex(),
                                             ComboInputChannels->currentIndex(), QString())
@@ -462,7 +457,7 @@ void TWordFrame01::sSpeedButton13Click()
 
 void TWordFrame01::sSpeedButton14Click()
 {
-    SoundRecorder *rec = recorder();
+    SoundRecorder *rec = &audio().recorder();
     if (!rec)
         return;
     if (sSpeedButton13->text() == QStringLiteral("停 止")) {

@@ -190,7 +190,7 @@ void TWordFrame01::sEdit1Enter()
 {
     if (!ABSQuery_Temp->isOpen() || ABSQuery_Temp->isEmpty())
         return;
-    const AnswerDecision decision = checkTypedAnswer(sEdit1->text(), *ABSQuery_Temp);
+    const AnswerDecision decision = checkTypedAnswer(sEdit1->text(), *ABSQuery_Temp, &audio());
     if (!decision.checked)
         return;
     Image2->setPixmap(decision.right ? Image_OK : Image_NO);

@@ -115,7 +115,8 @@ QFrame *panel(QWidget *parent)
 
 } // namespace
 
-TWordFrame01::TWordFrame01(QWidget *parent) : WorkFrame(QStringLiteral("WordFrame01"), parent)
+TWordFrame01::TWordFrame01(Shell &shell, QWidget *parent)
+    : WorkFrame(QStringLiteral("WordFrame01"), shell, parent)
 {
     setFont(chineseFont(10));
     Timer1.setObjectName(QStringLiteral("Timer1"));

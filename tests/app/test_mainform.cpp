@@ -6,8 +6,11 @@
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
-#include "app/SoundClips.h"
+#include "app/Shell.h"
+#include "app/WorkFrame.h"
+#include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
+#include "content/SoundClips.h"
 #include "widgets/BalloonHint.h"
 
 #include <QToolButton>
@@ -108,23 +111,26 @@ void TestMainForm::studyTime()
 
 void TestMainForm::placement_data()
 {
-    QTest::addColumn<QString>("frame");
+    // Frames of a fixed 804 x 626 (the kana chart and quiz) are centred; others fill the area.
+    QTest::addColumn<bool>("fixed");
     QTest::addColumn<QSize>("area");
     QTest::addColumn<QRect>("rect");
-    QTest::newRow("chart in small area") << "VoiceFrame2" << QSize(814, 700) << QRect(5, 5, 804, 690);
-    QTest::newRow("chart centred") << "VoiceFrame2" << QSize(900, 700) << QRect(48, 37, 804, 626);
-    QTest::newRow("halves to even, down") << "VoiceFrame2" << QSize(901, 700) << QRect(48, 37, 804, 626);
-    QTest::newRow("halves to even, up") << "VoiceFrame3" << QSize(903, 701) << QRect(50, 38, 804, 626);
-    QTest::newRow("quiz low area") << "VoiceFrame3" << QSize(900, 636) << QRect(5, 5, 890, 626);
-    QTest::newRow("other frame") << "WordFrame01" << QSize(900, 700) << QRect(5, 5, 890, 690);
+    QTest::newRow("chart in small area") << true << QSize(814, 700) << QRect(5, 5, 804, 690);
+    QTest::newRow("chart centred") << true << QSize(900, 700) << QRect(48, 37, 804, 626);
+    QTest::newRow("halves to even, down") << true << QSize(901, 700) << QRect(48, 37, 804, 626);
+    QTest::newRow("halves to even, up") << true << QSize(903, 701) << QRect(50, 38, 804, 626);
+    QTest::newRow("quiz low area") << true << QSize(900, 636) << QRect(5, 5, 890, 626);
+    QTest::newRow("other frame") << false << QSize(900, 700) << QRect(5, 5, 890, 690);
 }
 
 void TestMainForm::placement()
 {
-    QFETCH(QString, frame);
+    QFETCH(bool, fixed);
     QFETCH(QSize, area);
     QFETCH(QRect, rect);
-    QCOMPARE(MainForm::framePlacement(frame, area.width(), area.height()), rect);
+    const QRect placed = fixed ? WorkFrame::centredPlacement(area, QSize(804, 626))
+                               : QRect(5, 5, area.width() - 10, area.height() - 10);
+    QCOMPARE(placed, rect);
 }
 
 void TestMainForm::clipMap_data()
@@ -186,7 +192,9 @@ void TestMainForm::firstAndThirdRuns()
     AboutForm about;
     QStringList hintTexts;
     for (int run = 1; run <= 3; ++run) {
-        MainForm main;
+        AudioService audio;
+        Shell shell(audio);
+        MainForm main(shell);
         main.show();
         QCOMPARE(g::HintShowCount, run - 1);
         QCOMPARE(settings().ReadInteger("System", "Hint_TS", 0), run);
@@ -223,7 +231,9 @@ void TestMainForm::formStateOnClose()
     QFETCH(int, stored);
     AboutForm about;
     settings().WriteInteger("System", "MyFormState", 7);
-    MainForm main;
+    AudioService audio;
+    Shell shell(audio);
+    MainForm main(shell);
     main.show();
     main.setWindowState(Qt::WindowStates(state));
     m_answer = QMessageBox::No;
@@ -271,7 +281,9 @@ static double contrast(const QColor &a, const QColor &b)
 void TestMainForm::skinPresetsReadableAndApplied()
 {
     AboutForm about;
-    MainForm main;
+    AudioService audio;
+    Shell shell(audio);
+    MainForm main(shell);
     main.show();
     QSet<QRgb> windowColours;
     for (int preset = 0; preset < 5; ++preset) {

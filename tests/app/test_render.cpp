@@ -5,6 +5,8 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
+#include "app/Shell.h"
+#include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
 
 #include <QFontInfo>
@@ -42,7 +44,9 @@ void TestRender::mainWindowAndTexts()
     ContentDatabases::instance().closeAll();
     setMessageHandler([](const MessageRequest &) { return QMessageBox::Yes; });
     AboutForm about;
-    MainForm main;
+    AudioService audio;
+    Shell shell(audio);
+    MainForm main(shell);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     const QImage shot = main.screen()->grabWindow(main.winId()).toImage();

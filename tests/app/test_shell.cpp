@@ -1,3 +1,4 @@
+#include "ShellFixture.h"
 #include "TestHome.h"
 #include "app/AboutForm.h"
 #include "app/Desktop.h"
@@ -8,6 +9,7 @@
 #include "app/SetupForm.h"
 #include "app/SideBar.h"
 #include "app/WorkFrame.h"
+#include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
 
@@ -27,7 +29,7 @@ class FakeFrame : public WorkFrame
 {
 public:
     static QStringList log;
-    FakeFrame(const QString &name, QWidget *parent) : WorkFrame(name, parent)
+    FakeFrame(const QString &name, Shell &shell, QWidget *parent) : WorkFrame(name, shell, parent)
     {
         log << "create " + name
                    + (g::CurrentFrame ? " while " + g::CurrentFrame->objectName() + " alive" : "");
@@ -40,64 +42,77 @@ public:
     {
         log << "release " + objectName() + (g::CurrentFrame == this ? " (current)" : "");
     }
-    QString lessonCatalogue() const override
-    {
-        return objectName() == "TextFrame01" ? "K_Lesson" : "D_Lesson";
-    }
+    QString lessonCatalogue() const override { return catalogue; }
     void selectLesson(const QString &lesson, const QString &) override
     {
         Lesson = lesson;
         log << "lesson " + lesson;
     }
+    ReleaseActions releaseActions() const override { return actions; }
+    QRect placement(QSize area) const override
+    {
+        return fixedSize.isValid() ? centredPlacement(area, fixedSize) : WorkFrame::placement(area);
+    }
+    int autoPlayMode() const override { return mode; }
+    void autoPlayClipDone() override { log << "clip done " + objectName(); }
+
+    QString catalogue = "D_Lesson";
+    ReleaseActions actions;
+    QSize fixedSize;
+    int mode = 0;
 };
 QStringList FakeFrame::log;
+
+// A module of test frames, registered the way every subsystem registers its own.
+void registerTestModule(Shell &shell)
+{
+    auto frame = [](const char *name, auto configure) {
+        return [name, configure](Shell &s, QWidget *parent) -> WorkFrame * {
+            auto *f = new FakeFrame(QString::fromLatin1(name), s, parent);
+            configure(*f);
+            return f;
+        };
+    };
+    shell.addFrame({1, "BarButton1"}, frame("WordFrame01", [](FakeFrame &f) { f.mode = 1; }));
+    shell.addFrame({1, "BarButton2"}, frame("WordFrame02", [](FakeFrame &) {}));
+    shell.addFrame({1, "BarButton4"}, frame("TextFrame01", [](FakeFrame &f) { f.catalogue = "K_Lesson"; }));
+    shell.addFrame({0, "BarButton2"}, frame("ChartFrame", [](FakeFrame &f) {
+                       f.catalogue.clear();
+                       f.fixedSize = QSize(804, 626);
+                       f.actions = WorkFrame::Release::StopKanaPlayer | WorkFrame::Release::EmptyTemp;
+                   }));
+}
 
 class TestShell : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void sideBarGroups();
     void switchingReleasesBeforeCreating();
+    void registeredFrameIsPlacedRoutedAndReleasedByItsContract();
     void shortcutOpensGroupAndPressesButton();
     void headerClickCancelsShortcut();
     void homeCommandReleasesFrameAndButtons();
     void lessonMenuItemsAndChoice();
     void settingsDialogRestoreAndClose();
-    void playSoundFindsAndPlaysClips();
+    void playClipFindsAndPlaysClips();
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<AboutForm> m_about;
-    std::unique_ptr<MainForm> m_main;
-    QList<MessageRequest> m_messages;
+    std::unique_ptr<ShellFixture> m_fixture;
+    MainForm *m_main = nullptr;
+    TestHome *m_home = nullptr;
+    AudioService *m_audio = nullptr;
+    SoundPlay &player() { return m_audio->player(); }
 };
-
-void TestShell::initTestCase()
-{
-    for (const auto &[name, group, button] :
-         {std::tuple{"WordFrame01", 1, "BarButton1"}, std::tuple{"WordFrame02", 1, "BarButton2"},
-          std::tuple{"TextFrame01", 1, "BarButton4"}, std::tuple{"VoiceFrame2", 0, "BarButton2"}}) {
-        const QString n = QString::fromLatin1(name);
-        FrameRegistry::instance().add({n, group, QString::fromLatin1(button),
-                                       [n](QWidget *p) -> WorkFrame * { return new FakeFrame(n, p); }});
-    }
-}
 
 void TestShell::init()
 {
-    m_home = std::make_unique<TestHome>();
-    ContentDatabases::instance().closeAll();
-    m_messages.clear();
-    setMessageHandler([this](const MessageRequest &r) {
-        m_messages << r;
-        return QMessageBox::Yes;
-    });
-    setUrlOpener([](const QUrl &) { return true; });
-    m_about = std::make_unique<AboutForm>();
-    m_main = std::make_unique<MainForm>();
+    m_fixture = std::make_unique<ShellFixture>(registerTestModule);
+    m_main = m_fixture->main;
+    m_home = &m_fixture->home;
+    m_audio = m_fixture->audio.get();
     m_main->show();
     FakeFrame::log.clear();
 }
@@ -105,11 +120,7 @@ void TestShell::init()
 void TestShell::cleanup()
 {
     m_main->close();
-    m_main.reset();
-    m_about.reset();
-    setMessageHandler({});
-    ContentDatabases::instance().closeAll();
-    m_home.reset();
+    m_fixture.reset();
 }
 
 void TestShell::sideBarGroups()
@@ -132,6 +143,53 @@ void TestShell::sideBarGroups()
     QVERIFY(frame->button("BarButton3")->isHidden());
     QVERIFY(frame->button("BarButton4")->isHidden());
     QVERIFY(!frame->button("BarButton2")->isEnabled()); // no repeat-after frame here: visibly unavailable
+    QCOMPARE(frame->button("BarButton2")->toolTip(), QString("此功能在本版本中尚未提供"));
+    // Start-page shortcuts to tools that are not registered are unavailable the same way.
+    QVERIFY(m_main->MainButtons[0]->isEnabled());  // 单词初记
+    QVERIFY(!m_main->MainButtons[1]->isEnabled()); // 迷你单词
+    QVERIFY(m_main->MainButtons[2]->isEnabled());  // 单词复习
+    QVERIFY(!m_main->MainButtons[4]->isEnabled()); // 语音复读
+    QCOMPARE(m_main->MainButtons[4]->toolTip(), QString("此功能在本版本中尚未提供"));
+}
+
+void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
+{
+    // The chart frame is known to the shell only by its registration and its contract.
+    m_main->sideBar()->openGroup(0);
+    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    m_main->sideBar()->openFrame()->button("BarButton2")->click();
+    QCOMPARE(g::CurrentFrame->objectName(), QString("ChartFrame"));
+    QCOMPARE(g::CurrentFrame->geometry(),
+             WorkFrame::centredPlacement(m_main->workArea()->size(), QSize(804, 626)));
+
+    // Its release stops the kana channel and empties Temp, and leaves the clip channel.
+    QVERIFY(player().LoadSound(1, m_home->file("ok.wav")));
+    player().PlaySound(1);
+    m_audio->playClip("KZ1D0101001", 0, true);
+    QFile temp(m_home->file("Temp/extra.tmp"));
+    QVERIFY(temp.open(QIODevice::WriteOnly));
+    temp.close();
+    m_main->sideBar()->openGroup(1);
+    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    m_main->sideBar()->openFrame()->button("BarButton1")->click();
+    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    QCOMPARE(player().GetPlayerStatus(1), 0);
+    QCOMPARE(player().GetPlayerStatus(2), 1);
+    QVERIFY(!QFile::exists(m_home->file("Temp/extra.tmp")));
+
+    // The end of a clip goes to the frame whose auto-play mode is the current study mode,
+    // and only while an auto-play cycle runs.
+    FakeFrame::log.clear();
+    g::CurrentStudyMode = 1;
+    g::AutoPlaying = false;
+    emit m_audio->finished(AudioService::Channel::Clip);
+    g::AutoPlaying = true;
+    emit m_audio->finished(AudioService::Channel::Effect);
+    emit m_audio->finished(AudioService::Channel::Clip);
+    g::CurrentStudyMode = 9;
+    emit m_audio->finished(AudioService::Channel::Clip);
+    QCOMPARE(FakeFrame::log, QStringList({"clip done WordFrame01"}));
+    g::AutoPlaying = false;
 }
 
 void TestShell::switchingReleasesBeforeCreating()
@@ -184,7 +242,7 @@ void TestShell::homeCommandReleasesFrameAndButtons()
 {
     m_main->MainButtons[0]->click();
     QTRY_VERIFY(g::CurrentFrame);
-    QTest::keyClick(m_main.get(), Qt::Key_F12);
+    QTest::keyClick(m_main, Qt::Key_F12);
     QTRY_VERIFY(!g::CurrentFrame);
     QVERIFY(m_main->MainPan->isVisible());
     for (auto *b : m_main->sideBar()->openFrame()->buttons())
@@ -210,11 +268,11 @@ void TestShell::lessonMenuItemsAndChoice()
     QCOMPARE(checked, QString("Hoshi第2课"));
     QCOMPARE(menu->actions()[1]->statusTip(), QString("2"));
     // A chosen lesson reaches the frame and stops a clip that plays.
-    m_main->PlaySound("KZ1D0101001", 0, true);
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    m_audio->playClip("KZ1D0101001", 0, true);
+    QCOMPARE(player().GetPlayerStatus(2), 1);
     menu->actions().last()->trigger();
     QCOMPARE(g::CurrentFrame->Lesson, captions.last());
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
+    QCOMPARE(player().GetPlayerStatus(2), 0);
     // The text frame lists the text catalogue.
     m_main->sideBar()->openFrame()->button("BarButton4")->click();
     QVERIFY(!m_main->lessonMenu()->actions().isEmpty());
@@ -223,7 +281,7 @@ void TestShell::lessonMenuItemsAndChoice()
 
 void TestShell::settingsDialogRestoreAndClose()
 {
-    SetupForm dialog;
+    SetupForm dialog(*m_fixture->shell);
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QString("系统设置"));
     QCOMPARE(dialog.size(), QSize(389, 433));
@@ -243,12 +301,12 @@ void TestShell::settingsDialogRestoreAndClose()
     dialog.sTrackBar1->setValue(-20);
     dialog.sCheckBox1->setChecked(false);
     dialog.sSpeedButton1->click();
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    QCOMPARE(player().GetPlayerStatus(2), 1);
     QFile temp(m_home->file("Temp/extra.tmp"));
     QVERIFY(temp.open(QIODevice::WriteOnly));
     temp.close();
     dialog.sBitBtn1->click();
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
+    QCOMPARE(player().GetPlayerStatus(2), 0);
     QVERIFY(!QFile::exists(m_home->file("Temp/extra.tmp")));
     QCOMPARE(settings().ReadInteger("System", "Tempo", 0), -20);
     QCOMPARE(settings().ReadBool("System", "Sound_TS", true), false);
@@ -259,29 +317,29 @@ void TestShell::settingsDialogRestoreAndClose()
     QCOMPARE(settings().ReadInteger("System", "Tempo", 0), -20);
 }
 
-void TestShell::playSoundFindsAndPlaysClips()
+void TestShell::playClipFindsAndPlaysClips()
 {
-    QSignalSpy done(&soundPlay(), &SoundPlay::soundDone);
-    m_main->PlaySound("", 0, false); // nothing at all
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
-    m_main->PlaySound("KZ1K0201003", 0, true);
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    QSignalSpy done(&player(), &SoundPlay::soundDone);
+    m_audio->playClip("", 0, false); // nothing at all
+    QCOMPARE(player().GetPlayerStatus(2), 0);
+    m_audio->playClip("KZ1K0201003", 0, true);
+    QCOMPARE(player().GetPlayerStatus(2), 1);
     QVERIFY(QFile::exists(m_home->file("Temp/Sound.mp3")));
     // A second call stops the first at once.
-    m_main->PlaySound("KZ1D0101001", 0, true);
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    m_audio->playClip("KZ1D0101001", 0, true);
+    QCOMPARE(player().GetPlayerStatus(2), 1);
     QVERIFY(done.wait(8000));
     QCOMPARE(done.count(), 1);
     // Unknown prefix and a lesson outside the map end with an error after player 2 stopped.
-    m_main->PlaySound("KZ1D0101001", 0, true);
-    QVERIFY_THROWS_EXCEPTION(std::exception, m_main->PlaySound("XY1D0101001", 0, false));
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 0);
-    QVERIFY_THROWS_EXCEPTION(std::exception, m_main->PlaySound("KZ1D2101001", 0, false));
-    QVERIFY_THROWS_EXCEPTION(std::exception, m_main->PlaySound("KZ1DXX01001", 0, false));
+    m_audio->playClip("KZ1D0101001", 0, true);
+    QVERIFY_THROWS_EXCEPTION(std::exception, m_audio->playClip("XY1D0101001", 0, false));
+    QCOMPARE(player().GetPlayerStatus(2), 0);
+    QVERIFY_THROWS_EXCEPTION(std::exception, m_audio->playClip("KZ1D2101001", 0, false));
+    QVERIFY_THROWS_EXCEPTION(std::exception, m_audio->playClip("KZ1DXX01001", 0, false));
     // Without a Temp folder the clip plays from memory.
     QDir(m_home->file("Temp")).removeRecursively();
-    m_main->PlaySound("KZ1D0101001", 0, true);
-    QCOMPARE(soundPlay().GetPlayerStatus(2), 1);
+    m_audio->playClip("KZ1D0101001", 0, true);
+    QCOMPARE(player().GetPlayerStatus(2), 1);
 }
 
 QTEST_MAIN(TestShell)

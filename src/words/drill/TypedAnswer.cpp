@@ -1,9 +1,8 @@
 #include "words/drill/TypedAnswer.h"
 
-#include "app/AboutForm.h"
 #include "app/Globals.h"
 #include "app/SettingsFile.h"
-#include "audio/SoundPlay.h"
+#include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
 
 #include <QFile>
@@ -11,7 +10,6 @@
 namespace hoshi::words {
 
 namespace {
-constexpr int FeedbackPlayer = 3;
 constexpr int RightInterval = 1500;
 constexpr int WrongInterval = 3500;
 } // namespace
@@ -35,7 +33,7 @@ bool answerMatches(const QString &answer, const QVariant &hanZi, const QVariant 
     return answer == hanZi.toString() || kana;
 }
 
-AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTemp)
+AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTemp, AudioService *audio)
 {
     AnswerDecision d;
     const QString answer = trimBlanks(typed);
@@ -44,7 +42,8 @@ AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTem
     d.checked = true;
     d.right = answerMatches(answer, wordTemp.value(QStringLiteral("HanZi")),
                             wordTemp.value(QStringLiteral("JiaMing")));
-    playFeedbackSound(d.right);
+    if (audio)
+        playFeedbackSound(d.right, *audio);
     d.drillEnded = wordTemp.rowCount() < 2;
     d.resultInterval = d.right ? RightInterval : WrongInterval;
     return d;
@@ -58,18 +57,11 @@ QString feedbackSoundFile(bool right)
     return QFile::exists(path) ? path : QString();
 }
 
-void playFeedbackSound(bool right, SoundPlay *player)
+void playFeedbackSound(bool right, AudioService &audio)
 {
     const QString path = feedbackSoundFile(right);
-    if (path.isEmpty())
-        return;
-    if (!player && g::AboutForm)
-        player = g::AboutForm->soundPlay();
-    if (!player)
-        return;
-    player->StopSound(FeedbackPlayer);
-    if (player->LoadSound(FeedbackPlayer, path))
-        player->PlaySound(FeedbackPlayer);
+    if (!path.isEmpty())
+        audio.playFile(AudioService::Channel::Effect, path);
 }
 
 } // namespace hoshi::words

@@ -9,7 +9,7 @@
 #include <QVariant>
 
 namespace hoshi {
-class SoundPlay;
+class AudioService;
 }
 
 namespace hoshi::words {
@@ -30,17 +30,16 @@ struct AnswerDecision
 };
 
 // Checks the answer box's text against the current word of the working table and plays the
-// feedback sound. Decides only: the frame shows the picture, reveals the labels and then
-// either shows its end message or starts its result timer with `resultInterval`, whose tick
-// removes the word when right and puts it back when wrong (LearnWCQK).
-AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTemp);
+// feedback sound through `audio` (when given). Decides only: the frame shows the picture, reveals the labels
+// and then either shows its end message or starts its result timer with `resultInterval`, whose tick removes
+// the word when right and puts it back when wrong (LearnWCQK).
+AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTemp, AudioService *audio);
 
 // Path of ok.wav (right) or no.wav (wrong) in the program folder, or empty when the feedback
 // sounds are off (System/Sound_TS) or the file is missing.
 QString feedbackSoundFile(bool right);
 
-// Plays the feedback sound on player 3: stop, load, play. `player` null: the shared player
-// (nothing when it does not exist yet).
-void playFeedbackSound(bool right, SoundPlay *player = nullptr);
+// Plays the feedback sound on the effect channel (nothing when the sounds are off).
+void playFeedbackSound(bool right, AudioService &audio);
 
 } // namespace hoshi::words

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
+#include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
@@ -491,7 +492,7 @@ void TestDrill::typedAnswer()
     wordTemp.open();
     wordTemp.moveTo(row);
 
-    const AnswerDecision d = checkTypedAnswer(typed, wordTemp);
+    const AnswerDecision d = checkTypedAnswer(typed, wordTemp, nullptr);
     QCOMPARE(d.checked, checked);
     if (!checked)
         return;
@@ -509,7 +510,7 @@ void TestDrill::typedAnswer()
         }
     }
     QCOMPARE(wordTemp.rowCount(), 1);
-    const AnswerDecision last = checkTypedAnswer(typed, wordTemp);
+    const AnswerDecision last = checkTypedAnswer(typed, wordTemp, nullptr);
     QVERIFY(last.drillEnded);
 }
 
@@ -519,15 +520,16 @@ void TestDrill::feedbackSound()
     QCOMPARE(feedbackSoundFile(true), programPath("ok.wav"));
     QCOMPARE(feedbackSoundFile(false), programPath("no.wav"));
 
-    SoundPlay player(3);
-    playFeedbackSound(true, &player);
+    AudioService audio;
+    SoundPlay &player = audio.player();
+    playFeedbackSound(true, audio);
     QCOMPARE(player.GetPlayerStatus(3), 1);
     QCOMPARE(player.GetPlayerStatus(2), 0);
     player.StopSound(3);
 
     settings().WriteBool("System", "Sound_TS", false);
     QCOMPARE(feedbackSoundFile(true), QString());
-    playFeedbackSound(false, &player);
+    playFeedbackSound(false, audio);
     QCOMPARE(player.GetPlayerStatus(3), 0);
 
     settings().WriteBool("System", "Sound_TS", true);

@@ -1,6 +1,7 @@
 // The word first-memorisation frame driven as a learner drives it (clicks, keys, timers)
 // inside a main window, against the test course.
 
+#include "ShellFixture.h"
 #include "TestHome.h"
 
 #include "app/AboutForm.h"
@@ -9,12 +10,13 @@
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
-#include "app/SoundHub.h"
 #include "app/WorkFrame.h"
+#include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
 #include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
+#include "words/Module.h"
 #include "words/WordFrame01.h"
 
 #include <QCheckBox>
@@ -31,10 +33,6 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace hoshi::words {
-void registerFrames();
-}
-
 using namespace hoshi;
 using namespace hoshi::words;
 
@@ -46,46 +44,18 @@ const QString ReadPrompt = QStringLiteral(" 请大声朗读三遍，并认真记
 
 qint64 fakeNow = 0;
 
-// A program folder, the splash window with the shared player and the main window; the
-// frame is opened the way the side bar opens it. Message boxes are answered with `answer`
-// and recorded.
-struct Session
+// The program with the word module registered; the frame is opened the way the side bar
+// opens it.
+struct Session : ShellFixture
 {
-    TestHome home;
-    AboutForm *about = nullptr;
-    MainForm *main = nullptr;
-    QList<MessageRequest> asked;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-
-    Session()
-    {
-        openSettingsFile();
-        ContentDatabases::instance().closeAll();
-        about = new AboutForm;
-        main = new MainForm;
-        registerFrames();
-        setMessageHandler([this](const MessageRequest &r) {
-            asked << r;
-            return r.buttons.testFlag(answer) ? answer
-                                              : QMessageBox::StandardButton(int(r.buttons) & -int(r.buttons));
-        });
-    }
-    ~Session()
-    {
-        if (g::CurrentFrame)
-            main->MyFreeAndNil(g::CurrentFrame);
-        delete main;
-        delete about;
-        setMessageHandler({});
-        hoshi::clock::setTickSource({});
-        ContentDatabases::instance().closeAll();
-    }
+    explicit Session(std::unique_ptr<AudioService> audio = {})
+        : ShellFixture(registerModule, std::move(audio))
+    {}
 
     // Opens (or reopens, releasing the current one) the frame and waits for its first load.
     TWordFrame01 *open()
     {
-        main->openFrame(*FrameRegistry::instance().find(QStringLiteral("WordFrame01")));
-        auto *frame = qobject_cast<TWordFrame01 *>(g::CurrentFrame.data());
+        auto *frame = qobject_cast<TWordFrame01 *>(ShellFixture::open(1, QStringLiteral("BarButton1")));
         if (frame)
             waitLoaded(frame);
         return frame;
@@ -95,9 +65,29 @@ struct Session
         return QTest::qWaitFor([frame] { return !frame->Timer1.isActive(); }, 3000)
                && frame->workingTable()->isOpen();
     }
-    void close() { main->MyFreeAndNil(g::CurrentFrame); }
+    void close() { closeFrame(); }
+    // The real end of sound must not step the cycle: the test plays that part.
+    void detachClipEnd() { QObject::disconnect(audio.get(), &AudioService::finished, main, nullptr); }
+    SoundPlay &player() { return audio->player(); }
     void set(const QString &key, const QVariant &value) { settings().WriteString(CJ, key, value.toString()); }
     QString get(const QString &key) const { return settings().ReadString(CJ, key, QStringLiteral("<none>")); }
+};
+
+// An audio service that records the clips asked of it instead of playing them.
+class RecordingAudio : public AudioService
+{
+public:
+    struct Clip
+    {
+        QString code;
+        double tempo;
+        bool mute;
+    };
+    QList<Clip> clips;
+    void playClip(const QString &code, double tempo, bool mute) override
+    {
+        clips.append({code, tempo, mute});
+    }
 };
 
 int rows(TWordFrame01 *f)
@@ -120,6 +110,7 @@ private slots:
     void openingShowsStoredOptionsAndKeepsThem();
     void completedLessonOpensBrowseWithMessage();
     void lessonChoiceReloadsInBrowse();
+    void clipsPlayWithStoredTempoAndMute();
     void autoPlayReadsEachWordAndWraps();
     void autoPlayFollowsEndOfSound();
     void pauseInThePauseLeavesTheStepIdle();
@@ -238,6 +229,25 @@ void TestWordFrame01::lessonChoiceReloadsInBrowse()
     QCOMPARE(f->LL_JSPanel->text(), QStringLiteral("1/4"));
 }
 
+// The frame plays through the audio service it is handed, with the stored tempo and mute.
+void TestWordFrame01::clipsPlayWithStoredTempoAndMute()
+{
+    auto recording = std::make_unique<RecordingAudio>();
+    RecordingAudio *audio = recording.get();
+    Session s(std::move(recording));
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
+    s.set(QStringLiteral("Mute"), 1);
+    settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), -20);
+    TWordFrame01 *f = s.open();
+    QVERIFY(f);
+    audio->clips.clear();
+    f->sBitBtn1->click();
+    QCOMPARE(audio->clips.size(), 1);
+    QCOMPARE(audio->clips[0].code, f->workingTable()->text(QStringLiteral("SoundCode")));
+    QCOMPARE(audio->clips[0].tempo, -20.0);
+    QVERIFY(audio->clips[0].mute);
+}
+
 // The cycle driven step by step: each end of sound starts the pause, read from the settings.
 void TestWordFrame01::autoPlayReadsEachWordAndWraps()
 {
@@ -246,11 +256,11 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
     s.set(QStringLiteral("SpeakTimes"), 2);
     s.set(QStringLiteral("JGTime"), 1);
     // The real end of sound must not step the cycle here: this test plays its part.
-    QObject::disconnect(&soundPlay(), &SoundPlay::soundDone, s.about, nullptr);
+    s.detachClipEnd();
     TWordFrame01 *f = s.open();
     QVERIFY(f);
     QCOMPARE(rows(f), 2);
-    QSignalSpy started(&soundPlay(), &SoundPlay::playbackStarted);
+    QSignalSpy started(&s.player(), &SoundPlay::playbackStarted);
 
     f->sBitBtn1->click();
     QVERIFY(g::AutoPlaying);
@@ -267,7 +277,7 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
     for (int step = 0; step < expectedRows.size(); ++step) {
         if (step == 2)
             s.set(QStringLiteral("JGTime"), 2); // read again at the next step
-        f->soundDone();
+        f->autoPlayClipDone();
         QVERIFY(f->Timer_AutoSpeak.isActive());
         QCOMPARE(f->Timer_AutoSpeak.interval(), step >= 2 ? 2000 : 1000);
         QTRY_VERIFY_WITH_TIMEOUT(!f->Timer_AutoSpeak.isActive(), 4000);
@@ -280,10 +290,10 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
     // A mode change ends the cycle and stops the clip.
     f->sSpeedButton3->click();
     QVERIFY(!g::AutoPlaying);
-    QCOMPARE(sound::playerStatus(2), 0);
+    QCOMPARE(s.player().GetPlayerStatus(2), 0);
     QVERIFY(f->sPanel1->isEnabled());
     QCOMPARE(g::CurrentStudyMode, 3);
-    f->soundDone();
+    f->autoPlayClipDone();
     QVERIFY(!f->Timer_AutoSpeak.isActive());
 }
 
@@ -294,15 +304,10 @@ void TestWordFrame01::autoPlayFollowsEndOfSound()
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
     s.set(QStringLiteral("SpeakTimes"), 1);
     s.set(QStringLiteral("JGTime"), 1);
-    QObject::disconnect(&soundPlay(), &SoundPlay::soundDone, s.about, nullptr);
     TWordFrame01 *f = s.open();
     QVERIFY(f);
-    QObject::connect(&soundPlay(), &SoundPlay::soundDone, f, [f](int player) {
-        if (player == 2 && g::AutoPlaying && g::CurrentStudyMode == 1)
-            f->soundDone();
-    });
     QList<int> rowsPlayed;
-    QObject::connect(&soundPlay(), &SoundPlay::playbackStarted, f, [f, &rowsPlayed](int player) {
+    QObject::connect(&s.player(), &SoundPlay::playbackStarted, f, [f, &rowsPlayed](int player) {
         if (player == 2)
             rowsPlayed << f->workingTable()->recNo();
     });
@@ -321,15 +326,15 @@ void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.set(QStringLiteral("SpeakTimes"), 2);
-    QObject::disconnect(&soundPlay(), &SoundPlay::soundDone, s.about, nullptr);
+    s.detachClipEnd();
     TWordFrame01 *f = s.open();
     QVERIFY(f);
     f->sBitBtn5->click();
     QCOMPARE(f->workingTable()->recNo(), 2);
-    QSignalSpy started(&soundPlay(), &SoundPlay::playbackStarted);
+    QSignalSpy started(&s.player(), &SoundPlay::playbackStarted);
 
     f->sBitBtn1->click();
-    f->soundDone();
+    f->autoPlayClipDone();
     QCOMPARE(f->SpeakTimes, 1);
     QVERIFY(f->Timer_AutoSpeak.isActive());
     f->sBitBtn2->click(); // pause while waiting
@@ -340,7 +345,7 @@ void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
     QVERIFY(f->sBitBtn2->isHidden());
     QVERIFY(f->sBitBtn3->isEnabled());
     QVERIFY(f->sPanel1->isEnabled());
-    QCOMPARE(sound::playerStatus(2), 0);
+    QCOMPARE(s.player().GetPlayerStatus(2), 0);
 
     // "继续" reads the same word again from its first reading.
     const int before = started.count();
@@ -423,7 +428,7 @@ void TestWordFrame01::followReadRecordsAndPlaysBack()
     QVERIFY(f);
     f->sSpeedButton2->click();
     QVERIFY(Session::waitLoaded(f));
-    SoundRecorder &rec = soundRecorder();
+    SoundRecorder &rec = s.audio->recorder();
     QCOMPARE(f->ComboInputDevices->count(), rec.GetInputDevicesCount());
     if (rec.GetInputDevicesCount() > 0) {
         QCOMPARE(f->ComboInputChannels->count(), rec.GetInputDeviceChannelsCount(0));

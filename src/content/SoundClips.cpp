@@ -1,4 +1,4 @@
-#include "app/SoundClips.h"
+#include "content/SoundClips.h"
 
 #include "content/ContentDatabases.h"
 

@@ -1,0 +1,7 @@
+#include "export/Module.h"
+
+namespace hoshi::exporter {
+
+void registerModule(Shell &) {}
+
+} // namespace hoshi::exporter

@@ -1,0 +1,7 @@
+#include "game/Module.h"
+
+namespace hoshi::game {
+
+void registerModule(Shell &) {}
+
+} // namespace hoshi::game

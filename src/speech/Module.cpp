@@ -1,0 +1,7 @@
+#include "speech/Module.h"
+
+namespace hoshi::speech {
+
+void registerModule(Shell &) {}
+
+} // namespace hoshi::speech

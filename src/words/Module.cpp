@@ -1,0 +1,14 @@
+#include "words/Module.h"
+
+#include "app/Shell.h"
+#include "words/WordFrame01.h"
+
+namespace hoshi::words {
+
+void registerModule(Shell &shell)
+{
+    shell.addFrame({1, QStringLiteral("BarButton1")},
+                   [](Shell &s, QWidget *parent) { return new TWordFrame01(s, parent); });
+}
+
+} // namespace hoshi::words

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace hoshi {
+class Shell;
+}
+
+namespace hoshi::words {
+
+// Registers this subsystem's frames, windows and commands with the program.
+void registerModule(Shell &shell);
+
+} // namespace hoshi::words

@@ -1,0 +1,62 @@
+#include "ShellFixture.h"
+
+#include "app/AboutForm.h"
+#include "app/Clock.h"
+#include "app/Desktop.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/WorkFrame.h"
+#include "audio/AudioService.h"
+#include "content/ContentDatabases.h"
+
+using namespace hoshi;
+
+ShellFixture::ShellFixture(Registration registerModules, std::unique_ptr<AudioService> givenAudio)
+    : audio(givenAudio ? std::move(givenAudio) : std::make_unique<AudioService>())
+{
+    openSettingsFile();
+    ContentDatabases::instance().closeAll();
+    g::CurrentStudyMode = 0;
+    g::AutoPlaying = false;
+    setMessageHandler([this](const MessageRequest &r) {
+        asked << r;
+        return r.buttons.testFlag(answer) ? answer
+                                          : QMessageBox::StandardButton(int(r.buttons) & -int(r.buttons));
+    });
+    setUrlOpener([](const QUrl &) { return true; });
+    shell = std::make_unique<Shell>(*audio);
+    if (registerModules)
+        registerModules(*shell);
+    about = new AboutForm;
+    main = new MainForm(*shell);
+    shell->createWindows();
+}
+
+ShellFixture::~ShellFixture()
+{
+    if (g::RetiredFrame)
+        main->MyFreeAndNil(g::RetiredFrame);
+    if (g::CurrentFrame)
+        main->MyFreeAndNil(g::CurrentFrame);
+    delete main;
+    delete about;
+    shell.reset();
+    audio.reset();
+    setMessageHandler({});
+    setUrlOpener({});
+    clock::setTickSource({});
+    g::CurrentStudyMode = 0;
+    g::AutoPlaying = false;
+    ContentDatabases::instance().closeAll();
+}
+
+WorkFrame *ShellFixture::open(int group, const QString &button)
+{
+    main->openFrame({group, button});
+    return g::CurrentFrame;
+}
+
+void ShellFixture::closeFrame()
+{
+    main->MyFreeAndNil(g::CurrentFrame);
+}
