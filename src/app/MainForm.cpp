@@ -125,16 +125,11 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     ButtonClickTimer.setInterval(100);
     connect(&ButtonClickTimer, &QTimer::timeout, this, [this] {
         ButtonClickTimer.stop();
-        static const char *const buttons[] = {"",           "BarButton1", "BarButton3",
-                                              "BarButton2", "BarButton4", "BarButton2"};
         auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
         if (!bar || ButtonClickFrame_BZ < 1 || ButtonClickFrame_BZ > 5 || QApplication::activeModalWidget())
             return;
-        if (QPointer<QToolButton> b = bar->button(QString::fromLatin1(buttons[ButtonClickFrame_BZ]))) {
-            if (b->isCheckable())
-                b->setChecked(true);
-            b->click();
-        }
+        if (QPointer<QToolButton> b = bar->button(shortcutSlot(ButtonClickFrame_BZ).button))
+            b->click(); // checks a radio button of the group too
     });
 
     auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);

@@ -1,5 +1,7 @@
 #include "app/SideBar.h"
 
+#include "widgets/ButtonActivation.h"
+
 #include <QButtonGroup>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,7 +110,7 @@ BarFrame::BarFrame(int group, QWidget *parent) : QScrollArea(parent), m_group(gr
         layout->addWidget(b, 0, Qt::AlignHCenter);
         m_buttons << b;
         const QString name = b->objectName();
-        connect(b, &QToolButton::clicked, this, [this, name] { emit buttonClicked(m_group, name); });
+        onActivated(b, this, [this, name] { emit buttonClicked(m_group, name); });
     }
     layout->addStretch();
     setWidget(box);

@@ -13,6 +13,7 @@
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,7 @@ private slots:
     void sideBarGroups();
     void switchingReleasesBeforeCreating();
     void registeredFrameIsPlacedRoutedAndReleasedByItsContract();
+    void sideBarButtonsRunOnceHoweverActivated();
     void shortcutOpensGroupAndPressesButton();
     void headerClickCancelsShortcut();
     void homeCommandReleasesFrameAndButtons();
@@ -209,6 +211,31 @@ void TestShell::switchingReleasesBeforeCreating()
                           "init WordFrame02"}));
     QCOMPARE(g::CurrentFrame->geometry(),
              QRect(5, 5, m_main->workArea()->width() - 10, m_main->workArea()->height() - 10));
+}
+
+// A screen reader's Toggle checks a radio button without clicking it; it must open the
+// frame all the same, and a click must open it once.
+void TestShell::sideBarButtonsRunOnceHoweverActivated()
+{
+    m_main->sideBar()->openGroup(1);
+    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    BarFrame *bar = m_main->sideBar()->openFrame();
+    auto action = [](QWidget *w, const QString &name) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(name);
+    };
+    action(bar->button("BarButton2"), QAccessibleActionInterface::toggleAction());
+    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame02"));
+    QVERIFY(bar->button("BarButton2")->isChecked());
+    action(bar->button("BarButton1"), QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    bar->button("BarButton4")->click();
+    bar->button("BarButton4")->click(); // the shown frame's button again: a fresh frame
+    QTest::keyClick(bar->button("BarButton2"), Qt::Key_Space);
+    QCOMPARE(FakeFrame::log.filter("create "),
+             QStringList({"create WordFrame02", "create WordFrame01", "create TextFrame01",
+                          "create TextFrame01", "create WordFrame02"}));
 }
 
 void TestShell::shortcutOpensGroupAndPressesButton()
