@@ -4,7 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/Rounding.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 #include "app/Skin.h"
 #include "app/Strings.h"
 
@@ -26,7 +26,7 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
 
     // 1. The settings file; 2. the stored skin tint before any window shows.
     openSettingsFile();
-    applySkinTint(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("SkinColor"), 0));
+    applySkinTint(cfg::System::SkinColor.read());
 
     TitleLabel = new QLabel(this);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));

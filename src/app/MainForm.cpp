@@ -7,7 +7,7 @@
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
 #include "app/Rounding.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 #include "app/SetupForm.h"
 #include "app/Shell.h"
 #include "app/SideBar.h"
@@ -104,9 +104,9 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     }
     // 4. Study time; 5. the first-use hint counter.
     Old_Time = clock::tickCount();
-    g::HintShowCount = settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Hint_TS"), 0);
+    g::HintShowCount = cfg::System::Hint_TS.read();
     if (g::HintShowCount < 3)
-        settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Hint_TS"), g::HintShowCount + 1);
+        cfg::System::Hint_TS.write(g::HintShowCount + 1);
 
     Timer_JS.setInterval(100);
     connect(&Timer_JS, &QTimer::timeout, this, &MainForm::updateStudyTime);
@@ -286,7 +286,7 @@ void MainForm::buildStatusBar()
         b->setFixedSize(22, 22);
         connect(b, &QToolButton::clicked, this, [this, i] {
             ChangeSkinColor(i);
-            settings().WriteInteger(QStringLiteral("System"), QStringLiteral("SkinColor"), i);
+            cfg::System::SkinColor.write(i);
         });
         skinRow->addWidget(b);
         SkinButtons << b;
@@ -388,16 +388,16 @@ void MainForm::showEvent(QShowEvent *event)
         return;
     TitleLab->setText(StartPageTitle);
     Timer_JS.start();
-    const int firstPage = settings().ReadInteger(QStringLiteral("System"), QStringLiteral("FirstPageTS"), 1);
+    const int firstPage = cfg::System::FirstPageTS.read();
     FirstPageOnlyOne = true;
     if (firstPage > 2) {
         FirstPage_BZ = false;
     } else {
         FirstPage_BZ = true;
-        settings().WriteInteger(QStringLiteral("System"), QStringLiteral("FirstPageTS"), firstPage + 1);
+        cfg::System::FirstPageTS.write(firstPage + 1);
     }
-    ChangeSkinColor(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("SkinColor"), 0));
-    const int state = settings().ReadInteger(QStringLiteral("System"), QStringLiteral("MyFormState"), 0);
+    ChangeSkinColor(cfg::System::SkinColor.read());
+    const int state = cfg::System::MyFormState.read();
     if (state == 0)
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     else if (state == 1)
@@ -408,8 +408,7 @@ void MainForm::writeFormState()
 {
     if (windowState() & Qt::WindowMinimized)
         return;
-    settings().WriteInteger(QStringLiteral("System"), QStringLiteral("MyFormState"),
-                            (windowState() & Qt::WindowMaximized) ? 1 : 0);
+    cfg::System::MyFormState.write((windowState() & Qt::WindowMaximized) ? 1 : 0);
 }
 
 void MainForm::hideEvent(QHideEvent *event)

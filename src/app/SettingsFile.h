@@ -40,7 +40,8 @@ struct SettingEntry
     const char *restoreValue; // nullptr: not touched by restore
 };
 
-// Every section and key in the order the restore step writes them.
+// Every section and key in the order the restore step writes them (made from the
+// definitions in app/Settings.h).
 const std::vector<SettingEntry> &settingsTable();
 
 // Writes every restore value of settingsTable() in table order, in one replacement of the

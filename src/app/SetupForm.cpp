@@ -3,6 +3,7 @@
 #include "app/AboutForm.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
+#include "app/Settings.h"
 #include "app/SettingsFile.h"
 #include "app/Shell.h"
 #include "audio/AudioService.h"
@@ -133,10 +134,9 @@ void SetupForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    sTrackBar1->setValue(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 0));
-    sComboEdit1->setText(settings().ReadString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"),
-                                               QStringLiteral("C:\\Hoshi第一册MP3")));
-    sCheckBox1->setChecked(settings().ReadBool(QStringLiteral("System"), QStringLiteral("Sound_TS"), true));
+    sTrackBar1->setValue(cfg::System::Tempo.read());
+    sComboEdit1->setText(cfg::MP3Out::OutPath.read());
+    sCheckBox1->setChecked(cfg::System::Sound_TS.read());
     sCheckBox2->setChecked(false);
 }
 
@@ -154,12 +154,11 @@ void SetupForm::chooseFolder()
 
 void SetupForm::accept()
 {
-    SettingsFile &s = settings();
-    s.WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), sTrackBar1->value());
-    s.WriteString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"), sComboEdit1->text());
-    s.WriteBool(QStringLiteral("System"), QStringLiteral("Sound_TS"), sCheckBox1->isChecked());
+    cfg::System::Tempo.write(sTrackBar1->value());
+    cfg::MP3Out::OutPath.write(sComboEdit1->text());
+    cfg::System::Sound_TS.write(sCheckBox1->isChecked());
     if (sCheckBox2->isChecked())
-        restoreDefaults(s);
+        restoreDefaults(settings());
     QDialog::accept();
 }
 

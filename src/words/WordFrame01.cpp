@@ -11,7 +11,7 @@
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 #include "app/Shell.h"
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
@@ -38,7 +38,6 @@ namespace hoshi::words {
 
 namespace {
 
-const QString CJ = QStringLiteral("WordCJ");
 constexpr auto Kind = WordFrameKind::FirstMemorisation;
 
 // Clears the guard when a handler ends, also when an error ends it early.
@@ -136,13 +135,12 @@ void TWordFrame01::InitializationFrame()
     skinChanged();
     audio().recorder().RecordedSoundFreeMemory();
 
-    SettingsFile &ini = settings();
-    SpeakTimes = ini.ReadInteger(CJ, QStringLiteral("SpeakTimes"), 1);
-    JGTime = ini.ReadInteger(CJ, QStringLiteral("JGTime"), 1);
-    Mute = ini.ReadBool(CJ, QStringLiteral("Mute"), false);
-    Tempo = ini.ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 0);
-    RandomOrder = ini.ReadBool(CJ, QStringLiteral("RandomOrder"), false);
-    Lesson = ini.ReadString(CJ, QStringLiteral("Lesson"), QStringLiteral("Hoshi第1课"));
+    SpeakTimes = cfg::WordCJ::SpeakTimes.read();
+    JGTime = cfg::WordCJ::JGTime.read();
+    Mute = cfg::WordCJ::Mute.read();
+    Tempo = cfg::System::Tempo.read();
+    RandomOrder = cfg::WordCJ::RandomOrder.read();
+    Lesson = cfg::WordCJ::Lesson.read();
 
     sSpinEdit1->setValue(SpeakTimes);
     sSpinEdit2->setValue(JGTime);
@@ -181,7 +179,7 @@ void TWordFrame01::setModeImages(int current)
         int image = 0;
         if (mode == current)
             image = 1;
-        else if (current != 0 && settings().ReadInteger(CJ, QStringLiteral("Learn_%1").arg(mode), 0) != 0)
+        else if (current != 0 && cfg::WordCJ::Learn(mode).read() != 0)
             image = 2;
         b->setIcon(modePicture(mode, image));
         b->setProperty("imageIndex", image);
@@ -229,8 +227,7 @@ void TWordFrame01::enterMode(int mode)
     };
     switch (mode) {
     case cjmode::Browse: {
-        showSpinValues(settings().ReadInteger(CJ, QStringLiteral("SpeakTimes"), 1),
-                       settings().ReadInteger(CJ, QStringLiteral("JGTime"), 1));
+        showSpinValues(cfg::WordCJ::SpeakTimes.read(), cfg::WordCJ::JGTime.read());
         sSpinEdit1->setEnabled(true);
         sSpinEdit2->setEnabled(true);
         {
@@ -238,7 +235,7 @@ void TWordFrame01::enterMode(int mode)
             sCheckBox2->setChecked(Mute);
         }
         sCheckBox2->setEnabled(true);
-        settings().WriteInteger(CJ, QStringLiteral("UnfinishedWZ"), 1);
+        cfg::WordCJ::UnfinishedWZ.write(1);
         connectGrid(true);
         break;
     }
@@ -258,7 +255,7 @@ void TWordFrame01::enterMode(int mode)
         } else {
             sLabel7->setText(QStringLiteral(" 您是否记得这个单词？判断时间(秒)：15"));
             sPageControl2->setCurrentIndex(0);
-            const int level = settings().ReadInteger(CJ, QStringLiteral("ZC_Learn_Mode"), 1);
+            const int level = cfg::WordCJ::ZC_Learn_Mode.read();
             const QList<QRadioButton *> zc{ZC_sRadioButton1, ZC_sRadioButton2, ZC_sRadioButton3};
             if (level >= 1 && level <= 3)
                 zc[level - 1]->setChecked(true);
@@ -267,7 +264,7 @@ void TWordFrame01::enterMode(int mode)
     }
     case cjmode::Spelling: {
         connectGrid(false);
-        const int level = settings().ReadInteger(CJ, QStringLiteral("PX_Learn_Mode"), 1);
+        const int level = cfg::WordCJ::PX_Learn_Mode.read();
         const QList<QRadioButton *> px{PX_sRadioButton1, PX_sRadioButton2, PX_sRadioButton3};
         if (level >= 1 && level <= 3)
             px[level - 1]->setChecked(true);
@@ -358,7 +355,7 @@ void TWordFrame01::selectLesson(const QString &lesson, const QString &parentCapt
     Q_UNUSED(parentCaption)
     Lesson = lesson;
     SelLessonLabel->setText(Lesson);
-    settings().WriteString(CJ, QStringLiteral("Lesson"), Lesson);
+    cfg::WordCJ::Lesson.write(Lesson);
     if (fullScreenShowing()) {
         // Stop command of the full-screen window (not part of the program yet).
     }
@@ -370,14 +367,14 @@ void TWordFrame01::sSpinEdit1Change()
 {
     if (init_BZ)
         return;
-    settings().WriteString(CJ, QStringLiteral("SpeakTimes"), sSpinEdit1->text());
+    cfg::WordCJ::SpeakTimes.write(sSpinEdit1->value());
 }
 
 void TWordFrame01::sSpinEdit2Change()
 {
     if (init_BZ)
         return;
-    settings().WriteString(CJ, QStringLiteral("JGTime"), sSpinEdit2->text());
+    cfg::WordCJ::JGTime.write(sSpinEdit2->value());
 }
 
 void TWordFrame01::sCheckBox1Click()
@@ -385,7 +382,7 @@ void TWordFrame01::sCheckBox1Click()
     if (init_BZ)
         return;
     RandomOrder = sCheckBox1->isChecked();
-    settings().WriteBool(CJ, QStringLiteral("RandomOrder"), RandomOrder);
+    cfg::WordCJ::RandomOrder.write(RandomOrder);
     Timer1.start();
 }
 
@@ -394,14 +391,14 @@ void TWordFrame01::sCheckBox2Click()
     if (init_BZ)
         return;
     Mute = sCheckBox2->isChecked();
-    settings().WriteBool(CJ, QStringLiteral("Mute"), Mute);
+    cfg::WordCJ::Mute.write(Mute);
 }
 
 void TWordFrame01::sTrackBar1Change()
 {
     if (init_BZ)
         return;
-    settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), sTrackBar1->value());
+    cfg::System::Tempo.write(sTrackBar1->value());
 }
 
 void TWordFrame01::SelLessonLabelClick()
@@ -506,7 +503,7 @@ void TWordFrame01::autoPlayClipDone()
     if (g::CurrentStudyMode != 1 || !g::AutoPlaying || g::CurrentFrame != this)
         return;
     --SpeakTimes;
-    Timer_AutoSpeak.setInterval(settings().ReadInteger(CJ, QStringLiteral("JGTime"), 1) * 1000);
+    Timer_AutoSpeak.setInterval(cfg::WordCJ::JGTime.read() * 1000);
     Timer_AutoSpeak.start();
 }
 

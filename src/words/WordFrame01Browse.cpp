@@ -6,7 +6,7 @@
 #include "app/AboutForm.h"
 #include "app/Globals.h"
 #include "app/MessageBox.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
 #include "content/TableCursor.h"
@@ -24,8 +24,6 @@
 namespace hoshi::words {
 
 namespace {
-
-const QString CJ = QStringLiteral("WordCJ");
 
 // The word column of the grid shows Japanese: draw it in the Japanese font.
 class JapaneseColumnDelegate : public QStyledItemDelegate
@@ -165,7 +163,7 @@ void TWordFrame01::sBitBtn1Click()
     sBitBtn5->setEnabled(false);
     sPanel1->setEnabled(false);
     focusBrowse();
-    SpeakTimes = settings().ReadInteger(CJ, QStringLiteral("SpeakTimes"), 1);
+    SpeakTimes = cfg::WordCJ::SpeakTimes.read();
     g::AutoPlaying = true;
     playCurrentWord();
 }
@@ -227,7 +225,7 @@ void TWordFrame01::Timer_AutoSpeakTimer()
         playCurrentWord();
         return;
     }
-    SpeakTimes = settings().ReadInteger(CJ, QStringLiteral("SpeakTimes"), 1);
+    SpeakTimes = cfg::WordCJ::SpeakTimes.read();
     if (ABSQuery_Temp->recNo() >= ABSQuery_Temp->rowCount())
         ABSQuery_Temp->first();
     else
@@ -309,7 +307,7 @@ void TWordFrame01::followShowWord(bool first, bool restored)
     } else {
         Image1->hide();
     }
-    if (settings().ReadBool(CJ, QStringLiteral("GD_YX_WX_Disp"), true))
+    if (cfg::WordCJ::GD_YX_WX_Disp.read())
         YX_JX_Disp(t.recNo(), t.rowCount());
     setFollowMoveButtons();
     if (first)

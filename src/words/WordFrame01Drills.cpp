@@ -6,7 +6,7 @@
 
 #include "app/Globals.h"
 #include "app/MessageBox.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 #include "content/TableCursor.h"
 
 #include <QLabel>
@@ -20,7 +20,6 @@ namespace hoshi::words {
 
 namespace {
 
-const QString CJ = QStringLiteral("WordCJ");
 const QString AskPrompt = QStringLiteral(" 您是否记得这个单词？判断时间(秒)：");
 const QString ReadPrompt = QStringLiteral(" 请大声朗读三遍，并认真记忆！");
 
@@ -51,8 +50,7 @@ void TWordFrame01::applyHintLevel(int page)
 void TWordFrame01::hintLevelClicked(int page, int level)
 {
     applyHintLevel(page);
-    settings().WriteInteger(CJ, page == 3 ? QStringLiteral("ZC_Learn_Mode") : QStringLiteral("PX_Learn_Mode"),
-                            level);
+    (page == 3 ? cfg::WordCJ::ZC_Learn_Mode : cfg::WordCJ::PX_Learn_Mode).write(level);
     if (page == 4)
         sEdit1->setFocus();
 }

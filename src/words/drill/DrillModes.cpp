@@ -2,11 +2,6 @@
 
 namespace hoshi::words {
 
-QString settingsSection(WordFrameKind kind)
-{
-    return kind == WordFrameKind::FirstMemorisation ? QStringLiteral("WordCJ") : QStringLiteral("WordFX");
-}
-
 QString storeTable(WordFrameKind kind)
 {
     return kind == WordFrameKind::FirstMemorisation ? QStringLiteral("UnFinishedWord1")

@@ -1,6 +1,6 @@
 #pragma once
-// The two word frames that share the drill machinery, their modes, settings sections and
-// unfinished-word store tables.
+// The two word frames that share the drill machinery, their modes and unfinished-word store
+// tables.
 
 #include <QString>
 
@@ -28,8 +28,7 @@ constexpr int Dictation = 3;
 
 inline const QString WordTempTable = QStringLiteral("WordTemp");
 
-QString settingsSection(WordFrameKind kind); // "WordCJ" / "WordFX"
-QString storeTable(WordFrameKind kind);      // "UnFinishedWord1" / "UnFinishedWord2"
-int modeCount(WordFrameKind kind);           // 4 / 3
+QString storeTable(WordFrameKind kind); // "UnFinishedWord1" / "UnFinishedWord2"
+int modeCount(WordFrameKind kind);      // 4 / 3
 
 } // namespace hoshi::words

@@ -1,7 +1,7 @@
 #include "words/drill/TypedAnswer.h"
 
 #include "app/Globals.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 #include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
 
@@ -51,7 +51,7 @@ AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTem
 
 QString feedbackSoundFile(bool right)
 {
-    if (!settings().ReadBool(QStringLiteral("System"), QStringLiteral("Sound_TS"), true))
+    if (!cfg::System::Sound_TS.read())
         return {};
     const QString path = programPath(right ? QStringLiteral("ok.wav") : QStringLiteral("no.wav"));
     return QFile::exists(path) ? path : QString();

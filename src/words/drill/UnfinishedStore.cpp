@@ -1,8 +1,7 @@
 #include "words/drill/UnfinishedStore.h"
 
-#include "app/Globals.h"
 #include "app/MessageBox.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
 
@@ -12,6 +11,21 @@
 namespace hoshi::words {
 
 namespace {
+
+// The progress keys of a frame's section; RecordWZ (follow-read) is cfg::WordCJ::RecordWZ.
+struct ProgressKeys
+{
+    const cfg::IntSetting &FinishProgress;
+    const cfg::IntSetting &UnfinishedWZ;
+    const cfg::IntSetting &ResidualRecordCount;
+};
+
+ProgressKeys progressKeys(WordFrameKind kind)
+{
+    if (kind == WordFrameKind::FirstMemorisation)
+        return {cfg::WordCJ::FinishProgress, cfg::WordCJ::UnfinishedWZ, cfg::WordCJ::ResidualRecordCount};
+    return {cfg::WordFX::FinishProgress, cfg::WordFX::UnfinishedWZ, cfg::WordFX::ResidualRecordCount};
+}
 
 bool isDrillMode(WordFrameKind kind, int mode)
 {
@@ -58,16 +72,15 @@ void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
 {
     if (!isDrillMode(kind, mode))
         return;
-    SettingsFile &s = settings();
-    const QString section = settingsSection(kind);
-    s.WriteInteger(section, progresskey::UnfinishedWZ, mode);
+    const ProgressKeys keys = progressKeys(kind);
+    keys.UnfinishedWZ.write(mode);
 
     const int rows = workingRows(wordTemp);
     if (rows == 0) {
         // Nothing left: the next opening starts the following mode afresh.
-        s.WriteInteger(section, progresskey::UnfinishedWZ, mode % modeCount(kind) + 1);
-        s.WriteInteger(section, progresskey::FinishProgress, 0);
-        s.WriteInteger(section, progresskey::ResidualRecordCount, 0);
+        keys.UnfinishedWZ.write(mode % modeCount(kind) + 1);
+        keys.FinishProgress.write(0);
+        keys.ResidualRecordCount.write(0);
         return;
     }
 
@@ -76,19 +89,19 @@ void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
     Database &memory = wordTemp.database();
     if (kind == WordFrameKind::FirstMemorisation && mode == cjmode::FollowRead) {
         copyToStore(kind, memory);
-        s.WriteInteger(section, progresskey::FinishProgress, 1);
-        s.WriteInteger(section, progresskey::RecordWZ, wordTemp.isOpen() ? wordTemp.recNo() : 1);
+        keys.FinishProgress.write(1);
+        cfg::WordCJ::RecordWZ.write(wordTemp.isOpen() ? wordTemp.recNo() : 1);
     } else if (kind == WordFrameKind::Review && mode == fxmode::ListenChoose) {
         if (memory.tableExists(WordTempTable)) {
             copyToStore(kind, memory);
             writePendingQuestions(pendingQuestions);
         }
-        s.WriteInteger(section, progresskey::FinishProgress, 1);
-        s.WriteInteger(section, progresskey::ResidualRecordCount, int(pendingQuestions.size()));
+        keys.FinishProgress.write(1);
+        keys.ResidualRecordCount.write(int(pendingQuestions.size()));
     } else {
         copyToStore(kind, memory);
-        s.WriteInteger(section, progresskey::FinishProgress, 1);
-        s.WriteInteger(section, progresskey::ResidualRecordCount, rows);
+        keys.FinishProgress.write(1);
+        keys.ResidualRecordCount.write(rows);
     }
 }
 
@@ -102,12 +115,11 @@ bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)
 {
     if (!isDrillMode(kind, mode))
         return false;
-    SettingsFile &s = settings();
-    const QString section = settingsSection(kind);
-    if (s.ReadInteger(section, progresskey::FinishProgress, 0) != 1)
+    const ProgressKeys keys = progressKeys(kind);
+    if (keys.FinishProgress.read() != 1)
         return false;
 
-    const int n = s.ReadInteger(section, progresskey::ResidualRecordCount, 0);
+    const int n = keys.ResidualRecordCount.read();
     const bool firstMemorisation = kind == WordFrameKind::FirstMemorisation;
     const bool followRead = firstMemorisation && mode == cjmode::FollowRead;
     const bool onlyAboveFour = firstMemorisation ? mode == cjmode::WordByWord : mode == fxmode::ListenChoose;
@@ -119,11 +131,11 @@ bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)
         yes = askYesNo(countQuestion(n), parent);
 
     // The offer is made once.
-    s.WriteInteger(section, progresskey::UnfinishedWZ, 1);
-    s.WriteInteger(section, progresskey::FinishProgress, 0);
-    s.WriteInteger(section, progresskey::ResidualRecordCount, 0);
+    keys.UnfinishedWZ.write(1);
+    keys.FinishProgress.write(0);
+    keys.ResidualRecordCount.write(0);
     if (firstMemorisation && !(yes && followRead))
-        s.WriteInteger(section, progresskey::RecordWZ, 0);
+        cfg::WordCJ::RecordWZ.write(0);
     return yes;
 }
 
@@ -187,7 +199,7 @@ LoadOutcome loadWords(WordFrameKind kind, int mode, TableCursor &wordTemp, const
             out.RecCount = rows;
             out.pendingQuestions = pending;
             if (kind == WordFrameKind::FirstMemorisation && mode == cjmode::FollowRead)
-                out.RecordWZ = settings().ReadInteger(settingsSection(kind), progresskey::RecordWZ, 0);
+                out.RecordWZ = cfg::WordCJ::RecordWZ.read();
             return out;
         }
         showInfo(StoreLostNote, parent);
@@ -214,9 +226,8 @@ OpeningMode modeOnOpening(int finishProgress, int unfinishedWZ, int modes)
 
 OpeningMode modeOnOpening(WordFrameKind kind)
 {
-    const QString section = settingsSection(kind);
-    return modeOnOpening(settings().ReadInteger(section, progresskey::FinishProgress, 0),
-                         settings().ReadInteger(section, progresskey::UnfinishedWZ, 1), modeCount(kind));
+    const ProgressKeys keys = progressKeys(kind);
+    return modeOnOpening(keys.FinishProgress.read(), keys.UnfinishedWZ.read(), modeCount(kind));
 }
 
 } // namespace hoshi::words

@@ -14,14 +14,6 @@ class QWidget;
 
 namespace hoshi::words {
 
-// Progress keys of a frame's section.
-namespace progresskey {
-inline const QString FinishProgress = QStringLiteral("FinishProgress");
-inline const QString UnfinishedWZ = QStringLiteral("UnfinishedWZ");
-inline const QString ResidualRecordCount = QStringLiteral("ResidualRecordCount");
-inline const QString RecordWZ = QStringLiteral("RecordWZ");
-} // namespace progresskey
-
 // Path of the review frame's pending-question file data/WZStrList.dat.
 QString pendingQuestionsFile();
 

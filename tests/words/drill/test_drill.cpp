@@ -88,6 +88,19 @@ void loadWithRowsLeft(TableCursor &wordTemp, int left)
     wordTemp.first();
 }
 
+// A frame's settings section and progress keys as the file spells them.
+QString settingsSection(WordFrameKind kind)
+{
+    return kind == WordFrameKind::FirstMemorisation ? QStringLiteral("WordCJ") : QStringLiteral("WordFX");
+}
+
+namespace progresskey {
+const QString FinishProgress = QStringLiteral("FinishProgress");
+const QString UnfinishedWZ = QStringLiteral("UnfinishedWZ");
+const QString ResidualRecordCount = QStringLiteral("ResidualRecordCount");
+const QString RecordWZ = QStringLiteral("RecordWZ");
+} // namespace progresskey
+
 int key(WordFrameKind kind, const QString &name)
 {
     return settings().ReadInteger(settingsSection(kind), name, -1);

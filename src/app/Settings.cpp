@@ -1,0 +1,73 @@
+#include "app/Settings.h"
+
+#include "app/Globals.h"
+#include "app/SettingsFile.h"
+
+namespace hoshi {
+
+namespace cfg {
+
+namespace {
+QString sectionOf(const SettingKey &k)
+{
+    return QString::fromLatin1(k.section);
+}
+QString nameOf(const SettingKey &k)
+{
+    return QString::fromLatin1(k.key);
+}
+} // namespace
+
+int IntSetting::read() const
+{
+    return settings().ReadInteger(sectionOf(m_key), nameOf(m_key), m_default);
+}
+
+bool IntSetting::write(int value) const
+{
+    return settings().WriteInteger(sectionOf(m_key), nameOf(m_key), value);
+}
+
+bool BoolSetting::read() const
+{
+    return settings().ReadBool(sectionOf(m_key), nameOf(m_key), m_default);
+}
+
+bool BoolSetting::write(bool value) const
+{
+    return settings().WriteBool(sectionOf(m_key), nameOf(m_key), value);
+}
+
+QString StringSetting::read() const
+{
+    return settings().ReadString(sectionOf(m_key), nameOf(m_key), defaultValue());
+}
+
+bool StringSetting::write(const QString &value) const
+{
+    return settings().WriteString(sectionOf(m_key), nameOf(m_key), value);
+}
+
+const StringSetting *VoiceRepeat::lessonOfCatalogue(QStringView catalogue)
+{
+    for (const StringSetting *s : {&D_Lesson, &K_Lesson}) {
+        if (catalogue.compare(QLatin1String(s->key().key), Qt::CaseInsensitive) == 0)
+            return s;
+    }
+    return nullptr;
+}
+
+} // namespace cfg
+
+const std::vector<SettingEntry> &settingsTable()
+{
+    static const std::vector<SettingEntry> table = [] {
+        std::vector<SettingEntry> rows;
+        for (const cfg::SettingKey &k : cfg::allKeys)
+            rows.push_back({k.section, k.key, k.defaultText, k.restoreValue});
+        return rows;
+    }();
+    return table;
+}
+
+} // namespace hoshi
