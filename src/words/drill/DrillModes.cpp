@@ -1,5 +1,7 @@
 #include "words/drill/DrillModes.h"
 
+#include "content/CourseSchema.h"
+
 namespace hoshi::words {
 
 QString settingsSection(WordFrameKind kind)
@@ -9,8 +11,8 @@ QString settingsSection(WordFrameKind kind)
 
 QString storeTable(WordFrameKind kind)
 {
-    return kind == WordFrameKind::FirstMemorisation ? QStringLiteral("UnFinishedWord1")
-                                                    : QStringLiteral("UnFinishedWord2");
+    return kind == WordFrameKind::FirstMemorisation ? schema::UnFinished::FirstMemorisation
+                                                    : schema::UnFinished::Review;
 }
 
 int modeCount(WordFrameKind kind)

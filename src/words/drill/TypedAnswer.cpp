@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/SettingsFile.h"
 #include "audio/SoundPlay.h"
+#include "content/CourseSchema.h"
 #include "content/ProgramFolder.h"
 
 #include <QFile>
@@ -42,8 +43,8 @@ AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTem
     if (answer.isEmpty() || !wordTemp.isOpen() || wordTemp.isEmpty())
         return d;
     d.checked = true;
-    d.right = answerMatches(answer, wordTemp.value(QStringLiteral("HanZi")),
-                            wordTemp.value(QStringLiteral("JiaMing")));
+    d.right = answerMatches(answer, wordTemp.value(schema::WordTemp::HanZi),
+                            wordTemp.value(schema::WordTemp::JiaMing));
     playFeedbackSound(d.right);
     d.drillEnded = wordTemp.rowCount() < 2;
     d.resultInterval = d.right ? RightInterval : WrongInterval;
