@@ -264,6 +264,7 @@ QJsonObject toJson()
         {QStringLiteral("wordGroups"), sections(wordGroups())},
         {QStringLiteral("textParts"), sections(textParts())},
         {QStringLiteral("kanaGroups"), kana},
+        {QStringLiteral("kanaCount"), KanaCount},
         {QStringLiteral("soundCodePrefixes"),
          QJsonObject{{QStringLiteral("word"), WordSoundPrefix}, {QStringLiteral("text"), TextSoundPrefix}}},
         {QStringLiteral("databases"), databases},
