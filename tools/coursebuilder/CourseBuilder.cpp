@@ -248,9 +248,9 @@ void readKana(const QString &source, Course &course)
     const TsvTable t(kanaPath, {QStringLiteral("code"), QStringLiteral("hiragana"),
                                 QStringLiteral("katakana"), QStringLiteral("roma"), QStringLiteral("group")});
     static const QRegularExpression codeShape(QStringLiteral(R"(^\d{3}$)"));
-    QSet<QString> groups;
+    QStringList groups;
     for (const schema::KanaGroup &g : schema::kanaGroups())
-        groups.insert(g.name);
+        groups << g.name;
     QSet<QString> seen;
     for (const TsvRecord &r : t.records()) {
         Kana k{kanaPath,
@@ -268,7 +268,8 @@ void readKana(const QString &source, Course &course)
             t.fail(r, QStringLiteral("duplicate kana code '%1'").arg(k.code));
         seen.insert(k.code);
         if (!groups.contains(k.group))
-            t.fail(r, QStringLiteral("kana group '%1' is not QingYing, ZhuoYing or AoYing").arg(k.group));
+            t.fail(r, QStringLiteral("kana group '%1' is not one of %2")
+                          .arg(k.group, groups.join(QStringLiteral(", "))));
         if (k.hiragana.isEmpty())
             t.fail(r, QStringLiteral("the kana has no hiragana"));
         QFile rules(QDir(dir).filePath(QStringLiteral("rules/%1.html").arg(k.code)));
