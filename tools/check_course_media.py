@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the kana, notes, pictures, sounds and help pages of a course source folder.
 
-Usage: check_course_media.py [COURSE_DIR]   (default: the course/ folder beside tools/)
+Usage: check_course_media.py --schema-from BUILDER [COURSE_DIR]
+       (default folder: the course/ folder beside tools/; BUILDER is hoshi-coursebuilder, whose
+       --print-schema gives the lesson count and the kana groups)
 
 Prints one line per problem as "file:line: message" and exits with 1 when there is any.
 """
@@ -15,15 +17,20 @@ import wave
 import zlib
 from urllib.parse import unquote, urlsplit
 
+import course_schema
+
 HAN = re.compile(r"[\u4e00-\u9fff]")
-KANA_GROUPS = (("QingYing", 1, 46), ("ZhuoYing", 47, 71), ("AoYing", 72, 104))
+USAGE = "check_course_media.py --schema-from BUILDER [COURSE_DIR]"
+# From the course schema (set by main).
+KANA_GROUPS = ()
+KANA_COUNT = 0
+LESSONS = 0
 SOUNDS = ("ok.wav", "no.wav", "OK.wav", "Fail.wav", "WRONG.wav", "Win.wav", "pass.wav")
 MIN_RULE_HAN = 80
 MIN_EXAMPLE_CODES = 90
 MIN_PICTURES = 20
 MIN_PRONUNCIATION_DOCS = 12
 MIN_GRAMMAR_DOCS_PER_LESSON = 2
-LESSONS = 20
 
 
 class Report:
@@ -145,7 +152,7 @@ def check_kana(report, course):
         for column in ("code", "hiragana", "katakana", "roma", "group"):
             if row[column] is None:
                 report.add(kana_path, line, f"empty {column}")
-        if not re.fullmatch(r"\d{3}", code) or not 1 <= int(code) <= 104:
+        if not re.fullmatch(r"\d{3}", code) or not 1 <= int(code) <= KANA_COUNT:
             report.add(kana_path, line, f"bad kana code {code!r}")
             continue
         if code in kana:
@@ -156,11 +163,11 @@ def check_kana(report, course):
             report.add(kana_path, line, f"code {code} has group {row['group']!r}, expected {want!r}")
         if row["hiragana"] and row["katakana"] and to_hiragana(row["katakana"]) != row["hiragana"]:
             report.add(kana_path, line, f"katakana {row['katakana']} does not match {row['hiragana']}")
-    missing = [f"{n:03d}" for n in range(1, 105) if f"{n:03d}" not in kana]
+    missing = [f"{n:03d}" for n in range(1, KANA_COUNT + 1) if f"{n:03d}" not in kana]
     if rows and missing:
         report.add(kana_path, 0, "missing kana codes: " + " ".join(missing))
 
-    for n in range(1, 105):
+    for n in range(1, KANA_COUNT + 1):
         code = f"{n:03d}"
         path = os.path.join(course, "kana", "rules", code + ".html")
         if not os.path.isfile(path):
@@ -412,7 +419,12 @@ def check_help(report, course):
 
 
 def main(argv):
-    course = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "course")
+    global KANA_GROUPS, KANA_COUNT, LESSONS
+    schema, args = course_schema.split_args(argv, USAGE)
+    KANA_GROUPS = tuple((g["name"], g["first"], g["last"]) for g in schema["kanaGroups"])
+    KANA_COUNT = schema["kanaCount"]
+    LESSONS = schema["lessonCount"]
+    course = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "course")
     course = os.path.normpath(course)
     report = Report(course)
     check_kana(report, course)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Check the course's word lists (course/words/NN.tsv) and lesson texts (course/texts/NN.tsv).
 
-Usage: check_course_words.py [course folder]   (default: the course/ folder beside tools/)
+Usage: check_course_words.py --schema-from BUILDER [course folder]
+       (default folder: the course/ folder beside tools/; BUILDER is hoshi-coursebuilder, whose
+       --print-schema gives the lessons, word groups, text parts and sound-code prefixes)
 
 Prints every problem as file:line: message and exits with 1 if there was any.
 """
@@ -9,12 +11,11 @@ import pathlib
 import re
 import sys
 
-LESSONS = range(1, 21)
-SINGLE_GROUP_LESSONS = {1, 5}
+import course_schema
+
+USAGE = 'check_course_words.py --schema-from BUILDER [course folder]'
 WORD_HEADER = ['code', 'group', 'hanzi', 'kana', 'roma', 'pos', 'meaning']
 TEXT_HEADER = ['code', 'part', 'sentence', 'reading', 'translation']
-GROUP_DIGITS = {'': '00', '单词1': '01', '单词2': '02'}
-PART_DIGITS = {'前文': '01', '会话': '02', '读解文': '03'}
 POS = {'名', '代', '动1', '动2', '动3', '形1', '形2', '副', '叹', '数', '连体', '疑', '接', '助',
        '专', '接尾', '接头', '量'}
 MIN_WORDS = 24
@@ -23,8 +24,6 @@ MIN_SENTENCES = 4
 MAX_MEANING = 30
 REQUIRED_CODE = 'KZ1K0201003'
 
-WORD_CODE = re.compile(r'KZ1D(\d\d)(\d\d)(\d{3})')
-TEXT_CODE = re.compile(r'KZ1K(\d\d)(\d\d)(\d{3})')
 ROMA = re.compile(r"[a-z']+( [a-z']+)*")
 # Kanji, including the iteration mark and the kanji zero.
 KANJI = re.compile(r'[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff々〇]')
@@ -67,9 +66,29 @@ def reading_matches(written, kana):
     return reading_pattern(written).fullmatch(to_hiragana(kana)) is not None
 
 
+class Layout:
+    """What the checks take from the course schema."""
+
+    def __init__(self, schema):
+        self.lessons = range(1, schema['lessonCount'] + 1)
+        self.single_group_lessons = set(schema['oneWordGroupLessons'])
+        self.groups = [g['name'] for g in schema['wordGroups']]
+        self.group_digits = {'': '00', **{g['name']: g['digits'] for g in schema['wordGroups']}}
+        self.parts = schema['textParts']
+        self.part_digits = {p['name']: p['digits'] for p in self.parts}
+        self.first_text_lesson = min(p['firstLesson'] for p in self.parts)
+        prefixes = schema['soundCodePrefixes']
+        self.word_code = re.compile(re.escape(prefixes['word']) + r'(\d\d)(\d\d)(\d{3})')
+        self.text_code = re.compile(re.escape(prefixes['text']) + r'(\d\d)(\d\d)(\d{3})')
+
+    def text_parts(self, lesson):
+        return [p['name'] for p in self.parts if lesson >= p['firstLesson']]
+
+
 class Checker:
-    def __init__(self, root):
+    def __init__(self, root, layout):
         self.root = root
+        self.layout = layout
         self.problems = []
         self.codes = {}
         self.words_seen = {}
@@ -155,12 +174,13 @@ class Checker:
         in_lesson = set()
         for where, w in self.read_table(path, WORD_HEADER, optional=('reading',)):
             group = w['group']
-            allowed = {''} if lesson in SINGLE_GROUP_LESSONS else {'单词1', '单词2'}
+            allowed = {''} if lesson in self.layout.single_group_lessons else set(self.layout.groups)
             if group not in allowed:
                 self.problem(where, 'group %r not allowed in lesson %d' % (group, lesson))
                 continue
             groups[group] = groups.get(group, 0) + 1
-            last[group] = self.check_code(where, w['code'], WORD_CODE, lesson, GROUP_DIGITS[group],
+            last[group] = self.check_code(where, w['code'], self.layout.word_code, lesson,
+                                          self.layout.group_digits[group],
                                           last.get(group, 0))
             for column in ('kana', 'roma', 'meaning'):
                 if not w[column]:
@@ -192,8 +212,8 @@ class Checker:
         total = sum(groups.values())
         if groups and total < MIN_WORDS:
             self.problem(self.shown(path), 'lesson %d has %d words, at least %d needed' % (lesson, total, MIN_WORDS))
-        if lesson not in SINGLE_GROUP_LESSONS:
-            for group in ('单词1', '单词2'):
+        if lesson not in self.layout.single_group_lessons:
+            for group in self.layout.groups:
                 if groups.get(group, 0) < MIN_GROUP_WORDS:
                     self.problem(self.shown(path), 'lesson %d group %s has %d words, at least %d needed'
                                  % (lesson, group, groups.get(group, 0), MIN_GROUP_WORDS))
@@ -203,7 +223,7 @@ class Checker:
         if not path.is_file():
             self.problem(self.shown(path), 'missing file')
             return
-        expected = ['前文', '会话'] + (['读解文'] if lesson >= 6 else [])
+        expected = self.layout.text_parts(lesson)
         parts, last = {}, {}
         for where, t in self.read_table(path, TEXT_HEADER):
             part = t['part']
@@ -211,7 +231,8 @@ class Checker:
                 self.problem(where, 'part %r not allowed in lesson %d' % (part, lesson))
                 continue
             parts[part] = parts.get(part, 0) + 1
-            last[part] = self.check_code(where, t['code'], TEXT_CODE, lesson, PART_DIGITS[part],
+            last[part] = self.check_code(where, t['code'], self.layout.text_code, lesson,
+                                         self.layout.part_digits[part],
                                          last.get(part, 0))
             for column in ('sentence', 'reading', 'translation'):
                 if not t[column]:
@@ -244,10 +265,10 @@ class Checker:
                              % (lesson, part, parts.get(part, 0), MIN_SENTENCES))
 
     def run(self):
-        for lesson in LESSONS:
+        for lesson in self.layout.lessons:
             self.check_words(lesson)
-        for lesson in LESSONS:
-            if lesson >= 2:
+        for lesson in self.layout.lessons:
+            if lesson >= self.layout.first_text_lesson:
                 self.check_texts(lesson)
         if REQUIRED_CODE not in self.codes:
             self.problem('texts', 'sentence %s is missing' % REQUIRED_CODE)
@@ -255,8 +276,9 @@ class Checker:
 
 
 def main(argv):
-    root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / 'course'
-    problems = Checker(root).run()
+    schema, args = course_schema.split_args(argv, USAGE)
+    root = pathlib.Path(args[0]) if args else pathlib.Path(__file__).resolve().parent.parent / 'course'
+    problems = Checker(root, Layout(schema)).run()
     for p in problems:
         print(p)
     if problems:

@@ -3,9 +3,9 @@
 #include "audio/SoundPlay.h"
 #include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
 #include "content/ProgramFolder.h"
 #include "content/Query.h"
-#include "content/SoundClips.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -41,12 +41,12 @@ void AudioService::playClip(const QString &soundCode, double tempo, bool mute)
         m_lastClipDatabase.clear();
     }
 
-    const std::optional<ClipLocation> where = clipLocation(soundCode);
+    const std::optional<schema::ClipLocation> where = schema::clipLocation(soundCode);
     const QString path = programPath(QStringLiteral("Temp\\Sound.mp3"));
     if (QFile::exists(path))
         QFile::remove(path);
     if (!where)
-        throw SoundCodeError(
+        throw schema::SoundCodeError(
             QStringLiteral("声音代码“%1”不属于任何录音库，无法播放。").arg(soundCode).toStdString());
 
     Query query(where->databaseName);

@@ -23,7 +23,7 @@ public:
 
     // Plays the recording of a word or sentence on the clip channel, at a tempo of
     // -50..+50 % and muted or not; the clip playing before stops. The clip goes through
-    // Temp/Sound.mp3, or memory when that file cannot be written. Throws SoundCodeError for a
+    // Temp/Sound.mp3, or memory when that file cannot be written. Throws schema::SoundCodeError for a
     // code of no clip database and std::runtime_error for a clip that cannot be decoded.
     virtual void playClip(const QString &soundCode, double tempo, bool mute);
     // Plays a sound file on a channel at full volume (the previous sound there stops);

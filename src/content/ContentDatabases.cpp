@@ -48,21 +48,7 @@ void ContentDatabases::configure()
 {
     if (m_configured)
         return;
-    auto add = [this](const char *component, const char *file, const QString &name, bool password,
-                      bool writable) {
-        m_entries.append(
-            Entry{QString::fromLatin1(component), QString::fromLatin1(file), name, password, writable});
-    };
-    add("ABSDatabase_Word_Text", "data\\KAZEOneData.dat", dbname::WordText, true, false);
-    add("ABSDatabase_Sound01", "data\\KAZEOneData01.dat", dbname::WordSound01, true, false);
-    add("ABSDatabase_Sound02", "data\\KAZEOneData02.dat", dbname::TextSound01, true, false);
-    add("ABSDatabase_Sound03", "data\\KAZEOneData03.dat", dbname::TextSound02, true, false);
-    add("ABSDatabase_Sound04", "data\\KAZEOneData04.dat", dbname::TextSound03, true, false);
-    add("ABSDatabase_Voice", "data\\VoiceDB.dic", dbname::Voice, false, false);
-    add("ABSDatabase_Grammar", "data\\GData.dat", dbname::Grammar, true, false);
-    add("ABSDatabase_Res", "data\\Resource.dat", dbname::Resource, true, false);
-    add("ABSDatabase_TempDB", "data\\TempDB.dat", dbname::UnFinished, false, true);
-    add("", "", dbname::Memory, false, true);
+    m_entries = schema::databaseFiles();
     m_configured = true;
 }
 

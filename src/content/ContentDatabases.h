@@ -3,6 +3,7 @@
 // each database is opened on its first use by name and stays open until closed. The
 // content password and the word and text keys are derived from data/Content.ini.
 
+#include "content/CourseSchema.h"
 #include "content/Sql.h"
 
 #include <QHash>
@@ -13,31 +14,11 @@
 
 namespace hoshi {
 
-// Database names used throughout the program.
-namespace dbname {
-inline const QString WordText = QStringLiteral("JapaneseKAZEOneWordText");
-inline const QString WordSound01 = QStringLiteral("KAZEOneWordSound01");
-inline const QString TextSound01 = QStringLiteral("KAZEOneTextSound01");
-inline const QString TextSound02 = QStringLiteral("KAZEOneTextSound02");
-inline const QString TextSound03 = QStringLiteral("KAZEOneTextSound03");
-inline const QString Voice = QStringLiteral("JapaneseVoice");
-inline const QString Grammar = QStringLiteral("Grammar");
-inline const QString Resource = QStringLiteral("Resource_Data");
-inline const QString UnFinished = QStringLiteral("UnFinishedDB");
-inline const QString Memory = QStringLiteral("MEMORY");
-} // namespace dbname
-
 class ContentDatabases
 {
 public:
-    struct Entry
-    {
-        QString component; // e.g. "ABSDatabase_Word_Text"
-        QString file;      // relative to the program folder, e.g. "data\\KAZEOneData.dat"; empty for MEMORY
-        QString databaseName; // e.g. "JapaneseKAZEOneWordText"
-        bool protectedByPassword = false;
-        bool writable = false; // only the unfinished-word store
-    };
+    // The database files of the course schema (schema::databaseFiles()).
+    using Entry = schema::DatabaseFile;
 
     static ContentDatabases &instance();
 

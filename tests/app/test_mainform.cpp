@@ -10,7 +10,7 @@
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
-#include "content/SoundClips.h"
+#include "content/CourseSchema.h"
 #include "widgets/BalloonHint.h"
 
 #include <QToolButton>
@@ -170,10 +170,10 @@ void TestMainForm::clipMap()
     QFETCH(QString, code);
     QFETCH(QString, table);
     if (table == "error") {
-        QVERIFY_THROWS_EXCEPTION(SoundCodeError, clipLocation(code));
+        QVERIFY_THROWS_EXCEPTION(schema::SoundCodeError, schema::clipLocation(code));
         return;
     }
-    const auto where = clipLocation(code);
+    const auto where = schema::clipLocation(code);
     QCOMPARE(where ? where->table : QString(), table);
 }
 

@@ -4,6 +4,7 @@
 #include "Tsv.h"
 
 #include "content/ConvertCode.h"
+#include "content/CourseSchema.h"
 #include "content/DESCrypt.h"
 #include "content/Sql.h"
 
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,14 +30,10 @@ namespace hoshi::course {
 
 namespace {
 
-constexpr int LessonCount = 20;
+using schema::LessonCount;
+using schema::lessonName;
 constexpr int ClipKbps = 64;     // recordings: mono speech
 constexpr int SilenceKbps = 128; // MuteData: 44100 Hz stereo, like the export
-
-QString lessonName(int lesson)
-{
-    return QStringLiteral("Hoshi第%1课").arg(lesson);
-}
 
 struct Word
 {
@@ -166,7 +162,7 @@ void readWords(const QString &source, Course &course, QSet<QString> &codes)
     for (const QString &path : tsvFiles(QDir(source).filePath(QStringLiteral("words")))) {
         const int lesson = lessonOfFile(path);
         const TsvTable t(path, columns);
-        const bool bare = lesson == 1 || lesson == 5;
+        const bool bare = schema::lessonHasOneWordGroup(lesson);
         for (const TsvRecord &r : t.records()) {
             Word w{path,
                    r.line,
@@ -186,16 +182,20 @@ void readWords(const QString &source, Course &course, QSet<QString> &codes)
                            QStringLiteral("lesson %1 has one word group: the group must be empty, not '%2'")
                                .arg(lesson)
                                .arg(w.group));
-            } else if (w.group == QStringLiteral("单词1")) {
-                digits = QStringLiteral("01");
-            } else if (w.group == QStringLiteral("单词2")) {
-                digits = QStringLiteral("02");
             } else {
-                t.fail(r, QStringLiteral("group '%1' is not allowed in lesson %2 (单词1 or 单词2)")
-                              .arg(w.group)
-                              .arg(lesson));
+                QStringList names;
+                for (const schema::Section &g : schema::wordGroups()) {
+                    names << g.name;
+                    if (w.group == g.name)
+                        digits = g.digits;
+                }
+                if (digits.isEmpty())
+                    t.fail(r, QStringLiteral("group '%1' is not allowed in lesson %2 (%3)")
+                                  .arg(w.group)
+                                  .arg(lesson)
+                                  .arg(names.join(QStringLiteral(" or "))));
             }
-            checkCode(t, r, w.code, QStringLiteral("KZ1D"), lesson, digits, codes);
+            checkCode(t, r, w.code, schema::WordSoundPrefix, lesson, digits, codes);
             if (w.kana.isEmpty())
                 t.fail(r, QStringLiteral("the word has no kana"));
             course.words.append(w);
@@ -220,18 +220,18 @@ void readTexts(const QString &source, Course &course, QSet<QString> &codes)
                        t.cell(r, QStringLiteral("reading")),
                        t.cell(r, QStringLiteral("translation"))};
             QString digits;
-            if (s.part == QStringLiteral("前文") && lesson >= 2)
-                digits = QStringLiteral("01");
-            else if (s.part == QStringLiteral("会话") && lesson >= 2)
-                digits = QStringLiteral("02");
-            else if (s.part == QStringLiteral("读解文") && lesson >= 6)
-                digits = QStringLiteral("03");
-            else
-                t.fail(r, QStringLiteral("part '%1' is not allowed in lesson %2 (前文, 会话 from lesson 2; "
-                                         "读解文 from lesson 6)")
+            QStringList allowed;
+            for (const schema::Section &p : schema::textParts()) {
+                allowed << QStringLiteral("%1 from lesson %2").arg(p.name).arg(p.firstLesson);
+                if (s.part == p.name && lesson >= p.firstLesson)
+                    digits = p.digits;
+            }
+            if (digits.isEmpty())
+                t.fail(r, QStringLiteral("part '%1' is not allowed in lesson %2 (%3)")
                               .arg(s.part)
-                              .arg(lesson));
-            checkCode(t, r, s.code, QStringLiteral("KZ1K"), lesson, digits, codes);
+                              .arg(lesson)
+                              .arg(allowed.join(QStringLiteral("; "))));
+            checkCode(t, r, s.code, schema::TextSoundPrefix, lesson, digits, codes);
             if (s.sentence.isEmpty())
                 t.fail(r, QStringLiteral("the sentence is empty"));
             course.sentences.append(s);
@@ -248,8 +248,9 @@ void readKana(const QString &source, Course &course)
     const TsvTable t(kanaPath, {QStringLiteral("code"), QStringLiteral("hiragana"),
                                 QStringLiteral("katakana"), QStringLiteral("roma"), QStringLiteral("group")});
     static const QRegularExpression codeShape(QStringLiteral(R"(^\d{3}$)"));
-    static const QSet<QString> groups = {QStringLiteral("QingYing"), QStringLiteral("ZhuoYing"),
-                                         QStringLiteral("AoYing")};
+    QStringList groups;
+    for (const schema::KanaGroup &g : schema::kanaGroups())
+        groups << g.name;
     QSet<QString> seen;
     for (const TsvRecord &r : t.records()) {
         Kana k{kanaPath,
@@ -260,13 +261,15 @@ void readKana(const QString &source, Course &course)
                t.cell(r, QStringLiteral("roma")),
                t.cell(r, QStringLiteral("group")),
                {}};
-        if (!codeShape.match(k.code).hasMatch() || k.code.toInt() < 1 || k.code.toInt() > 104)
-            t.fail(r, QStringLiteral("malformed kana code '%1' (001..104)").arg(k.code));
+        if (!codeShape.match(k.code).hasMatch() || k.code.toInt() < 1 || k.code.toInt() > schema::KanaCount)
+            t.fail(r,
+                   QStringLiteral("malformed kana code '%1' (001..%2)").arg(k.code).arg(schema::KanaCount));
         if (seen.contains(k.code))
             t.fail(r, QStringLiteral("duplicate kana code '%1'").arg(k.code));
         seen.insert(k.code);
         if (!groups.contains(k.group))
-            t.fail(r, QStringLiteral("kana group '%1' is not QingYing, ZhuoYing or AoYing").arg(k.group));
+            t.fail(r, QStringLiteral("kana group '%1' is not one of %2")
+                          .arg(k.group, groups.join(QStringLiteral(", "))));
         if (k.hiragana.isEmpty())
             t.fail(r, QStringLiteral("the kana has no hiragana"));
         QFile rules(QDir(dir).filePath(QStringLiteral("rules/%1.html").arg(k.code)));
@@ -454,23 +457,36 @@ Database createDb(const QString &path, const QByteArray &password)
     return db;
 }
 
+// "insert into TABLE (c1, ...) values (:c1, ...)" over every column of a schema table; the
+// parameters are named like the columns.
+Statement insertInto(Database &db, const QString &table)
+{
+    QStringList names, params;
+    for (const schema::Column &c : schema::tableDef(table).columns) {
+        names << c.name;
+        params << QLatin1Char(':') + c.name;
+    }
+    return Statement(db,
+                     QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+}
+
 void writeTree(Database &db, const QString &treeTable, const QString &dataTable, const NotesTree &tree)
 {
-    db.exec(QStringLiteral("create table %1 (Key INTEGER, Parent INTEGER, List VARCHAR(200));"
-                           "create table %2 (Title VARCHAR(200), Data BLOB);")
-                .arg(treeTable, dataTable));
-    Statement node(db,
-                   QStringLiteral("insert into %1 (Key, Parent, List) values (:k, :p, :l)").arg(treeTable));
-    Statement doc(db, QStringLiteral("insert into %1 (Title, Data) values (:t, :d)").arg(dataTable));
+    namespace N = schema::Notes;
+    db.exec(schema::createTableSql(treeTable));
+    db.exec(schema::createTableSql(dataTable));
+    Statement node = insertInto(db, treeTable);
+    Statement doc = insertInto(db, dataTable);
     for (const Node &n : tree.nodes) {
-        node.bindInt(QStringLiteral("k"), n.key);
-        node.bind(QStringLiteral("p"), n.parent ? QVariant(*n.parent) : QVariant());
-        node.bindText(QStringLiteral("l"), n.title);
+        node.bindInt(N::Key, n.key);
+        node.bind(N::Parent, n.parent ? QVariant(*n.parent) : QVariant());
+        node.bindText(N::List, n.title);
         node.run();
         node.reset();
         if (!n.html.isEmpty()) {
-            doc.bindText(QStringLiteral("t"), n.title);
-            doc.bindBlob(QStringLiteral("d"), n.html);
+            doc.bindText(N::Title, n.title);
+            doc.bindBlob(N::Data, n.html);
             doc.run();
             doc.reset();
         }
@@ -593,8 +609,7 @@ BuildSummary buildCourse(const BuildOptions &options)
         row.roma = opt(w.roma);
         row.cixing = opt(w.pos);
         row.ciyi = encipher(w.meaning, wordKey, false, w.file, w.line, QStringLiteral("meaning"));
-        row.lesson =
-            w.group.isEmpty() ? lessonName(w.lesson) : lessonName(w.lesson) + QLatin1Char(' ') + w.group;
+        row.lesson = schema::lessonField(w.lesson, w.group);
         row.code = w.code;
         danci.append(row);
         clipFor(w.code, w.reading.isEmpty() ? w.kana : w.reading, w.file, w.line);
@@ -603,7 +618,7 @@ BuildSummary buildCourse(const BuildOptions &options)
         KeWenRow row;
         row.juzi = encipher(s.sentence, textKey, true, s.file, s.line, QStringLiteral("sentence"));
         row.juyi = encipher(s.translation, textKey, false, s.file, s.line, QStringLiteral("translation"));
-        row.lesson = lessonName(s.lesson) + QLatin1Char(' ') + s.part;
+        row.lesson = schema::lessonField(s.lesson, s.part);
         row.code = s.code;
         kewen.append(row);
         clipFor(s.code, s.reading, s.file, s.line);
@@ -633,95 +648,80 @@ BuildSummary buildCourse(const BuildOptions &options)
     makeClips(clips, options.voice, jobs, scratch);
 
     const QByteArray pw = password.toLatin1();
+    auto dataFile = [&](const QString &databaseName) {
+        return QDir(data).filePath(schema::dataFileName(databaseName));
+    };
     {
-        Database db = createDb(QDir(data).filePath(QStringLiteral("KAZEOneData.dat")), pw);
+        Database db = createDb(dataFile(dbname::WordText), pw);
         Transaction tx(db);
-        db.exec(QStringLiteral(
-            "create table D_Lesson (Lesson VARCHAR(50));"
-            "create table K_Lesson (Lesson VARCHAR(50));"
-            "create table DanCi (HanZi VARCHAR(400), JiaMing VARCHAR(400), Roma VARCHAR(200), CiXing "
-            "VARCHAR(10),"
-            " CiYi VARCHAR(400), Lesson VARCHAR(50), SoundCode VARCHAR(50));"
-            "create table KeWen (JuZi TEXT, JuYi TEXT, Lesson VARCHAR(50), SoundCode VARCHAR(50));"
-            "create index DanCi_Lesson on DanCi (Lesson);"
-            "create index KeWen_Lesson on KeWen (Lesson);"));
+        for (const QString &table :
+             {schema::D_Lesson::Table, schema::K_Lesson::Table, schema::DanCi::Table, schema::KeWen::Table})
+            db.exec(schema::createTableSql(table));
+        db.exec(QStringLiteral("create index DanCi_Lesson on %1 (%2);"
+                               "create index KeWen_Lesson on %3 (%4);")
+                    .arg(schema::DanCi::Table, schema::DanCi::Lesson, schema::KeWen::Table,
+                         schema::KeWen::Lesson));
         QSet<int> wordLessons, textLessons;
         for (const Word &w : course.words)
             wordLessons.insert(w.lesson);
         for (const Sentence &s : course.sentences)
             textLessons.insert(s.lesson);
-        Statement d(db, QStringLiteral("insert into D_Lesson (Lesson) values (:l)"));
-        Statement k(db, QStringLiteral("insert into K_Lesson (Lesson) values (:l)"));
+        Statement d = insertInto(db, schema::D_Lesson::Table);
+        Statement k = insertInto(db, schema::K_Lesson::Table);
         for (int lesson = 1; lesson <= LessonCount; ++lesson) {
             if (wordLessons.contains(lesson)) {
-                d.bindText(QStringLiteral("l"), lessonName(lesson));
+                d.bindText(schema::D_Lesson::Lesson, lessonName(lesson));
                 d.run();
                 d.reset();
             }
             if (textLessons.contains(lesson)) {
-                k.bindText(QStringLiteral("l"), lessonName(lesson));
+                k.bindText(schema::K_Lesson::Lesson, lessonName(lesson));
                 k.run();
                 k.reset();
             }
         }
-        Statement w(
-            db, QStringLiteral("insert into DanCi (HanZi, JiaMing, Roma, CiXing, CiYi, Lesson, SoundCode) "
-                               "values (:h, :j, :r, :x, :y, :l, :c)"));
+        namespace DC = schema::DanCi;
+        Statement w = insertInto(db, DC::Table);
         for (const DanCiRow &r : danci) {
-            w.bind(QStringLiteral("h"), r.hanzi);
-            w.bind(QStringLiteral("j"), r.jiaming);
-            w.bind(QStringLiteral("r"), r.roma);
-            w.bind(QStringLiteral("x"), r.cixing);
-            w.bind(QStringLiteral("y"), r.ciyi);
-            w.bindText(QStringLiteral("l"), r.lesson);
-            w.bindText(QStringLiteral("c"), r.code);
+            w.bind(DC::HanZi, r.hanzi);
+            w.bind(DC::JiaMing, r.jiaming);
+            w.bind(DC::Roma, r.roma);
+            w.bind(DC::CiXing, r.cixing);
+            w.bind(DC::CiYi, r.ciyi);
+            w.bindText(DC::Lesson, r.lesson);
+            w.bindText(DC::SoundCode, r.code);
             w.run();
             w.reset();
         }
-        Statement t(
-            db, QStringLiteral("insert into KeWen (JuZi, JuYi, Lesson, SoundCode) values (:s, :t, :l, :c)"));
+        namespace KW = schema::KeWen;
+        Statement t = insertInto(db, KW::Table);
         for (const KeWenRow &r : kewen) {
-            t.bind(QStringLiteral("s"), r.juzi);
-            t.bind(QStringLiteral("t"), r.juyi);
-            t.bindText(QStringLiteral("l"), r.lesson);
-            t.bindText(QStringLiteral("c"), r.code);
+            t.bind(KW::JuZi, r.juzi);
+            t.bind(KW::JuYi, r.juyi);
+            t.bindText(KW::Lesson, r.lesson);
+            t.bindText(KW::SoundCode, r.code);
             t.run();
             t.reset();
         }
         tx.commit();
     }
 
-    // Clip databases: words in one, texts by lesson range in three.
-    struct ClipDb
-    {
-        const char *file;
-        const char *table;
-        std::function<bool(const QString &)> holds;
-    };
-    auto lessonOf = [](const QString &code) { return code.mid(4, 2).toInt(); };
-    const ClipDb clipDbs[] = {
-        {"KAZEOneData01.dat", "Word01", [](const QString &c) { return c.startsWith(QLatin1String("KZ1D")); }},
-        {"KAZEOneData02.dat", "Text01",
-         [&](const QString &c) { return c.startsWith(QLatin1String("KZ1K")) && lessonOf(c) <= 7; }},
-        {"KAZEOneData03.dat", "Text02",
-         [&](const QString &c) {
-             return c.startsWith(QLatin1String("KZ1K")) && lessonOf(c) >= 8 && lessonOf(c) <= 14;
-         }},
-        {"KAZEOneData04.dat", "Text03",
-         [&](const QString &c) { return c.startsWith(QLatin1String("KZ1K")) && lessonOf(c) >= 15; }},
-    };
-    for (const ClipDb &cdb : clipDbs) {
-        Database db = createDb(QDir(data).filePath(QString::fromLatin1(cdb.file)), pw);
+    // Clip databases: each recording goes where the program looks it up.
+    for (const schema::ClipRoute &route : schema::clipRoutes()) {
+        const QString &table = route.location.table;
+        const QString file = dataFile(route.location.databaseName);
+        if (QFileInfo::exists(file))
+            continue; // a database of several routes is written once
+        Database db = createDb(file, pw);
         Transaction tx(db);
-        const QString table = QString::fromLatin1(cdb.table);
-        db.exec(
-            QStringLiteral("create table %1 (SoundCode VARCHAR(50) NOT NULL UNIQUE, Sound BLOB)").arg(table));
-        Statement ins(db, QStringLiteral("insert into %1 (SoundCode, Sound) values (:c, :s)").arg(table));
+        db.exec(schema::createTableSql(table));
+        Statement ins = insertInto(db, table);
         for (int i = 0; i < itemClips; ++i) {
-            if (!cdb.holds(clips[i].code))
+            const std::optional<schema::ClipLocation> where = schema::clipLocation(clips[i].code);
+            if (!where || where->databaseName != route.location.databaseName || where->table != table)
                 continue;
-            ins.bindText(QStringLiteral("c"), clips[i].code);
-            ins.bindBlob(QStringLiteral("s"), clips[i].mp3);
+            ins.bindText(schema::ClipTable::SoundCode, clips[i].code);
+            ins.bindBlob(schema::ClipTable::Sound, clips[i].mp3);
             ins.run();
             ins.reset();
         }
@@ -729,36 +729,31 @@ BuildSummary buildCourse(const BuildOptions &options)
     }
 
     {
-        Database db = createDb(QDir(data).filePath(QStringLiteral("VoiceDB.dic")), {});
+        Database db = createDb(dataFile(dbname::Voice), {});
         Transaction tx(db);
-        db.exec(QStringLiteral(
-            "create table Voice (ChaXunBZ VARCHAR(3), PingJia VARCHAR(10), PianJia VARCHAR(10),"
-            " FaYin BLOB, Sound BLOB, Type VARCHAR(10), LuoMa VARCHAR(10));"
-            "create table Word (ChaXunBZ VARCHAR(3), Japanese_HanZhi VARCHAR(100),"
-            " Japanese_JiaMing VARCHAR(100), Chinese VARCHAR(200));"));
-        Statement v(
-            db, QStringLiteral("insert into Voice (ChaXunBZ, PingJia, PianJia, FaYin, Sound, Type, LuoMa) "
-                               "values (:c, :h, :k, :f, :s, :t, :r)"));
+        db.exec(schema::createTableSql(schema::Voice::Table));
+        db.exec(schema::createTableSql(schema::Word::Table));
+        namespace V = schema::Voice;
+        Statement v = insertInto(db, V::Table);
         for (int i = 0; i < course.kana.size(); ++i) {
             const Kana &k = course.kana[i];
-            v.bindText(QStringLiteral("c"), k.code);
-            v.bindText(QStringLiteral("h"), k.hiragana);
-            v.bindText(QStringLiteral("k"), k.katakana);
-            v.bind(QStringLiteral("f"), k.rules.isEmpty() ? QVariant() : QVariant(k.rules));
-            v.bindBlob(QStringLiteral("s"), clips[itemClips + i].mp3);
-            v.bindText(QStringLiteral("t"), k.group);
-            v.bindText(QStringLiteral("r"), k.roma);
+            v.bindText(V::ChaXunBZ, k.code);
+            v.bindText(V::PingJia, k.hiragana);
+            v.bindText(V::PianJia, k.katakana);
+            v.bind(V::FaYin, k.rules.isEmpty() ? QVariant() : QVariant(k.rules));
+            v.bindBlob(V::Sound, clips[itemClips + i].mp3);
+            v.bindText(V::Type, k.group);
+            v.bindText(V::LuoMa, k.roma);
             v.run();
             v.reset();
         }
-        Statement x(db,
-                    QStringLiteral("insert into Word (ChaXunBZ, Japanese_HanZhi, Japanese_JiaMing, Chinese) "
-                                   "values (:c, :w, :k, :m)"));
+        namespace W = schema::Word;
+        Statement x = insertInto(db, W::Table);
         for (const Example &e : course.examples) {
-            x.bindText(QStringLiteral("c"), e.code);
-            x.bindText(QStringLiteral("w"), e.written);
-            x.bindText(QStringLiteral("k"), e.kana);
-            x.bindText(QStringLiteral("m"), e.meaning);
+            x.bindText(W::ChaXunBZ, e.code);
+            x.bindText(W::Japanese_HanZhi, e.written);
+            x.bindText(W::Japanese_JiaMing, e.kana);
+            x.bindText(W::Chinese, e.meaning);
             x.run();
             x.reset();
         }
@@ -766,25 +761,25 @@ BuildSummary buildCourse(const BuildOptions &options)
     }
 
     {
-        Database db = createDb(QDir(data).filePath(QStringLiteral("GData.dat")), pw);
+        Database db = createDb(dataFile(dbname::Grammar), pw);
         Transaction tx(db);
-        writeTree(db, QStringLiteral("Introduction_TV"), QStringLiteral("Introduction_Data"),
+        writeTree(db, schema::Notes::PronunciationTree, schema::Notes::PronunciationData,
                   course.pronunciation);
-        writeTree(db, QStringLiteral("StarBookCJ_TV"), QStringLiteral("StarBookCJ_Data"), course.grammar);
+        writeTree(db, schema::Notes::GrammarTree, schema::Notes::GrammarData, course.grammar);
         tx.commit();
     }
 
     {
-        Database db = createDb(QDir(data).filePath(QStringLiteral("Resource.dat")), pw);
+        Database db = createDb(dataFile(dbname::Resource), pw);
         Transaction tx(db);
-        db.exec(QStringLiteral("create table ICO (ID INTEGER, ICO BLOB)"));
-        Statement ins(db, QStringLiteral("insert into ICO (ID, ICO) values (:i, :b)"));
+        db.exec(schema::createTableSql(schema::ICO::Table));
+        Statement ins = insertInto(db, schema::ICO::Table);
         for (int i = 0; i < course.pictures.size(); ++i) {
             QFile f(course.pictures[i]);
             if (!f.open(QIODevice::ReadOnly))
                 throw SourceError(course.pictures[i], 1, QStringLiteral("missing picture"));
-            ins.bindInt(QStringLiteral("i"), i + 1);
-            ins.bindBlob(QStringLiteral("b"), f.readAll());
+            ins.bindInt(schema::ICO::ID, i + 1);
+            ins.bindBlob(schema::ICO::Picture, f.readAll());
             ins.run();
             ins.reset();
         }

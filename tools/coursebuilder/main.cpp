@@ -1,12 +1,15 @@
 // hoshi-coursebuilder --source <course dir> --out <program dir> --voice tone|speech [--jobs N]
+// hoshi-coursebuilder --print-schema   (the course layout as JSON, for the course checkers)
 
 #include "CourseBuilder.h"
 #include "Tsv.h"
 
+#include "content/CourseSchema.h"
 #include "content/Sql.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QTextStream>
 
 #include <cstdio>
@@ -27,8 +30,16 @@ int main(int argc, char *argv[])
                                    QStringLiteral("kind"), QStringLiteral("speech"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), QStringLiteral("Parallel recording jobs."),
                                   QStringLiteral("n"), QStringLiteral("0"));
-    parser.addOptions({source, out, voice, jobs});
+    const QCommandLineOption printSchema(QStringLiteral("print-schema"),
+                                         QStringLiteral("Print the course layout as JSON and exit."));
+    parser.addOptions({source, out, voice, jobs, printSchema});
     parser.process(app);
+
+    if (parser.isSet(printSchema)) {
+        const QByteArray json = QJsonDocument(hoshi::schema::toJson()).toJson(QJsonDocument::Indented);
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        return 0;
+    }
 
     QTextStream err(stderr);
     if (!parser.isSet(source) || !parser.isSet(out)) {

@@ -1,11 +1,13 @@
 #include "words/drill/DrillModes.h"
 
+#include "content/CourseSchema.h"
+
 namespace hoshi::words {
 
 QString storeTable(WordFrameKind kind)
 {
-    return kind == WordFrameKind::FirstMemorisation ? QStringLiteral("UnFinishedWord1")
-                                                    : QStringLiteral("UnFinishedWord2");
+    return kind == WordFrameKind::FirstMemorisation ? schema::UnFinished::FirstMemorisation
+                                                    : schema::UnFinished::Review;
 }
 
 int modeCount(WordFrameKind kind)

@@ -2,6 +2,8 @@
 // The two word frames that share the drill machinery, their modes and unfinished-word store
 // tables.
 
+#include "content/CourseSchema.h"
+
 #include <QString>
 
 namespace hoshi::words {
@@ -26,7 +28,7 @@ constexpr int ListenChoose = 2;
 constexpr int Dictation = 3;
 } // namespace fxmode
 
-inline const QString WordTempTable = QStringLiteral("WordTemp");
+inline const QString &WordTempTable = schema::WordTemp::Table;
 
 QString storeTable(WordFrameKind kind); // "UnFinishedWord1" / "UnFinishedWord2"
 int modeCount(WordFrameKind kind);      // 4 / 3

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "audio/AudioService.h"
+#include "content/CourseSchema.h"
 #include "content/ProgramFolder.h"
 
 #include <QFile>
@@ -40,8 +41,8 @@ AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTem
     if (answer.isEmpty() || !wordTemp.isOpen() || wordTemp.isEmpty())
         return d;
     d.checked = true;
-    d.right = answerMatches(answer, wordTemp.value(QStringLiteral("HanZi")),
-                            wordTemp.value(QStringLiteral("JiaMing")));
+    d.right = answerMatches(answer, wordTemp.value(schema::WordTemp::HanZi),
+                            wordTemp.value(schema::WordTemp::JiaMing));
     if (audio)
         playFeedbackSound(d.right, *audio);
     d.drillEnded = wordTemp.rowCount() < 2;

@@ -2,6 +2,7 @@
 
 #include "content/ContentDatabases.h"
 #include "content/ConvertCode.h"
+#include "content/CourseSchema.h"
 #include "words/drill/DrillModes.h"
 
 #include <chrono>
@@ -12,21 +13,14 @@ namespace hoshi::words {
 
 namespace {
 
-const QString OneGroupLesson1 = QStringLiteral("Hoshi第1课");
-const QString OneGroupLesson5 = QStringLiteral("Hoshi第5课");
-
-bool isOneGroupLesson(const QString &lesson)
-{
-    return lesson == OneGroupLesson1 || lesson == OneGroupLesson5;
-}
+namespace WT = schema::WordTemp;
+namespace DC = schema::DanCi;
 
 // The nine data fields of a working-table row (everything but ID).
 const QStringList &dataFields()
 {
-    static const QStringList fields{
-        QStringLiteral("JapaneseFull"), QStringLiteral("HanZi"),     QStringLiteral("JiaMing"),
-        QStringLiteral("Roma"),         QStringLiteral("CiXing"),    QStringLiteral("CiYi"),
-        QStringLiteral("Lesson"),       QStringLiteral("SoundCode"), QStringLiteral("GD_Flag")};
+    static const QStringList fields{WT::JapaneseFull, WT::HanZi,  WT::JiaMing,   WT::Roma,   WT::CiXing,
+                                    WT::CiYi,         WT::Lesson, WT::SoundCode, WT::GD_Flag};
     return fields;
 }
 
@@ -46,9 +40,14 @@ QVariant currentValue(const TableCursor &c, const QString &field)
 
 QStringList lessonPartItems(const QString &lessonStr)
 {
-    if (isOneGroupLesson(lessonStr))
-        return {QStringLiteral("单词1"), QStringLiteral("全部内容")};
-    return {QStringLiteral("单词1"), QStringLiteral("单词2"), QStringLiteral("全部内容")};
+    QStringList items;
+    for (const schema::Section &group : schema::wordGroups()) {
+        items << group.name;
+        if (schema::lessonHasOneWordGroup(lessonStr))
+            break; // the part list still offers the first group
+    }
+    items << QStringLiteral("全部内容");
+    return items;
 }
 
 RandomSource clockSeededRandom()
@@ -81,8 +80,8 @@ void buildSourceQuery(Query &query, const LoadRequest &request)
     query.setDatabaseName(dbname::WordText);
     query.close();
     query.clearParams();
-    const QString table = QStringLiteral("DanCi");
-    if (isOneGroupLesson(request.lesson))
+    const QString &table = DC::Table;
+    if (schema::lessonHasOneWordGroup(request.lesson))
         query.selectExact(table, request.lesson);
     else if (request.partIndex == 0 || request.partIndex == 1)
         query.selectExact(table, request.lesson + QLatin1Char(' ') + request.partText);
@@ -136,26 +135,23 @@ LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const Ra
                                "(:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code, '0')"));
         for (const QString &k : std::as_const(result.order)) {
             source.moveTo(k.toInt());
-            const QVariant hanZi =
-                source.fieldIsNull(QStringLiteral("HanZi"))
-                    ? QVariant()
-                    : QVariant(DecodeJapaneseField(source.fieldText(QStringLiteral("HanZi")), key));
-            const QVariant jiaMing =
-                source.fieldIsNull(QStringLiteral("JiaMing"))
-                    ? QVariant()
-                    : QVariant(DecodeJapaneseField(source.fieldText(QStringLiteral("JiaMing")), key));
-            const QVariant ciYi =
-                source.fieldIsNull(QStringLiteral("CiYi"))
-                    ? QVariant()
-                    : QVariant(DecodeChineseField(source.fieldText(QStringLiteral("CiYi")), key));
+            const QVariant hanZi = source.fieldIsNull(DC::HanZi)
+                                       ? QVariant()
+                                       : QVariant(DecodeJapaneseField(source.fieldText(DC::HanZi), key));
+            const QVariant jiaMing = source.fieldIsNull(DC::JiaMing)
+                                         ? QVariant()
+                                         : QVariant(DecodeJapaneseField(source.fieldText(DC::JiaMing), key));
+            const QVariant ciYi = source.fieldIsNull(DC::CiYi)
+                                      ? QVariant()
+                                      : QVariant(DecodeChineseField(source.fieldText(DC::CiYi), key));
             insert.bind(QStringLiteral("full"), hanZi.isNull() ? jiaMing : hanZi);
             insert.bind(QStringLiteral("hanzi"), hanZi);
             insert.bind(QStringLiteral("kana"), jiaMing);
-            insert.bind(QStringLiteral("roma"), nullable(source.field(QStringLiteral("Roma"))));
-            insert.bind(QStringLiteral("pos"), nullable(source.field(QStringLiteral("CiXing"))));
+            insert.bind(QStringLiteral("roma"), nullable(source.field(DC::Roma)));
+            insert.bind(QStringLiteral("pos"), nullable(source.field(DC::CiXing)));
             insert.bind(QStringLiteral("meaning"), ciYi);
-            insert.bind(QStringLiteral("lesson"), nullable(source.field(QStringLiteral("Lesson"))));
-            insert.bind(QStringLiteral("code"), nullable(source.field(QStringLiteral("SoundCode"))));
+            insert.bind(QStringLiteral("lesson"), nullable(source.field(DC::Lesson)));
+            insert.bind(QStringLiteral("code"), nullable(source.field(DC::SoundCode)));
             insert.run();
             insert.reset();
         }
@@ -202,33 +198,33 @@ QString wordText(const TableCursor &c)
 {
     if (!c.isOpen() || c.isEmpty())
         return {};
-    return wordText(c.value(QStringLiteral("HanZi")), c.value(QStringLiteral("JiaMing")));
+    return wordText(c.value(WT::HanZi), c.value(WT::JiaMing));
 }
 
 QString resumedWordText(const TableCursor &c)
 {
     if (!c.isOpen() || c.isEmpty())
         return {};
-    return resumedWordText(c.value(QStringLiteral("HanZi")), c.value(QStringLiteral("JiaMing")));
+    return resumedWordText(c.value(WT::HanZi), c.value(WT::JiaMing));
 }
 
 QString headwordText(const TableCursor &c)
 {
     if (!c.isOpen() || c.isEmpty())
         return {};
-    return headwordText(c.value(QStringLiteral("HanZi")), c.value(QStringLiteral("JiaMing")));
+    return headwordText(c.value(WT::HanZi), c.value(WT::JiaMing));
 }
 
 QString meaningText(const TableCursor &c)
 {
     if (!c.isOpen() || c.isEmpty())
         return {};
-    return meaningText(c.value(QStringLiteral("CiXing")), c.value(QStringLiteral("CiYi")));
+    return meaningText(c.value(WT::CiXing), c.value(WT::CiYi));
 }
 
 QString romaText(const TableCursor &c)
 {
-    return romaText(currentValue(c, QStringLiteral("Roma")));
+    return romaText(currentValue(c, WT::Roma));
 }
 
 void LearnWCQK(TableCursor &wordTemp, bool BZ, bool &suppressFlag)
