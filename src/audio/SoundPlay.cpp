@@ -22,9 +22,13 @@ namespace {
 
 constexpr int InternalChannels = 2; // sounds are kept as stereo at the output rate
 constexpr int FeedIntervalMs = 10;
+// Device buffer of a play: ten feeds' worth, so a late feed on a busy machine does not run it dry.
+constexpr qint64 BufferUs = 100000;
 constexpr int TempoChunkFrames = 2048;
 // A device whose played position stops moving cannot hold a sound forever.
 constexpr qint64 HangGraceMs = 5000;
+// How long a finished clip's stream is kept for the next play (pauses between readings).
+constexpr int LingerMs = 15000;
 
 struct Player
 {
@@ -47,6 +51,10 @@ struct Player
     qint64 framesWritten = 0;
 
     std::unique_ptr<QAudioSink> sink;
+    // The stream of the last clip that played to its end, kept connected (and dry) until the
+    // next play has its own: a sink with no stream falls back to a long latency and would
+    // start the next clip late.
+    std::unique_ptr<QAudioSink> lingering;
     QIODevice *io = nullptr;
 
     bool stretching() const { return stretchOn; }
@@ -68,6 +76,7 @@ struct SoundPlay::Private
     QAudioFormat format;
     bool haveDevice = false;
     QTimer feedTimer;
+    QTimer lingerTimer;
     std::vector<float> scratch;
     QByteArray bytes;
 
@@ -75,6 +84,8 @@ struct SoundPlay::Private
     {
         feedTimer.setInterval(FeedIntervalMs);
         feedTimer.setTimerType(Qt::PreciseTimer);
+        lingerTimer.setSingleShot(true);
+        lingerTimer.setInterval(LingerMs);
     }
 
     Player *player(int n) { return n >= 1 && n <= int(players.size()) ? &players[size_t(n - 1)] : nullptr; }
@@ -103,12 +114,42 @@ struct SoundPlay::Private
 
     int outRate() const { return format.sampleRate() > 0 ? format.sampleRate() : 44100; }
 
+    // Ends the current play. Whatever was handed to the device and not yet played is
+    // dropped with the stream, so nothing of an interrupted clip is heard later.
     void stop(Player &p)
     {
         p.playing = false;
-        if (p.sink && p.sink->state() != QAudio::StoppedState)
-            p.sink->stop();
         p.io = nullptr;
+        release(p.sink);
+        if (std::none_of(players.begin(), players.end(), [](const Player &x) { return x.playing; }))
+            feedTimer.stop();
+    }
+
+    static void release(std::unique_ptr<QAudioSink> &sink)
+    {
+        if (!sink)
+            return;
+        sink->reset();
+        sink->stop();
+        sink.reset();
+    }
+
+    void releaseLingering()
+    {
+        for (Player &p : players)
+            release(p.lingering);
+    }
+
+    // A clip played to its end: its stream lingers until the next play or the linger time.
+    void finish(Player &p)
+    {
+        p.playing = false;
+        p.io = nullptr;
+        if (p.sink) {
+            release(p.lingering);
+            p.lingering = std::move(p.sink);
+            lingerTimer.start();
+        }
         if (std::none_of(players.begin(), players.end(), [](const Player &x) { return x.playing; }))
             feedTimer.stop();
     }
@@ -188,6 +229,16 @@ struct SoundPlay::Private
         }
     }
 
+    qint64 writtenUs(const Player &p) const { return p.framesWritten * 1000000 / outRate(); }
+
+    // What the device has played of this play: its processed time, but never more than was
+    // written minus what still waits in the stream's buffer.
+    qint64 playedUs(const Player &p) const
+    {
+        const qint64 queued = std::max<qint64>(0, p.sink->bufferSize() - p.sink->bytesFree());
+        return std::min(p.sink->processedUSecs(), writtenUs(p) - format.durationForBytes(qint32(queued)));
+    }
+
     bool finished(Player &p)
     {
         const qint64 elapsed = p.clock.elapsed();
@@ -196,11 +247,8 @@ struct SoundPlay::Private
         feed(p);
         // The device's played position can run ahead of the real time on a fresh stream;
         // a sound never ends before its own length.
-        if (p.allProduced() && elapsed >= p.expectedMs) {
-            const qint64 lengthUs = p.framesWritten * 1000000 / outRate();
-            if (p.sink->processedUSecs() >= lengthUs - 1000)
-                return true;
-        }
+        if (p.allProduced() && elapsed >= p.expectedMs && playedUs(p) >= writtenUs(p) - 1000)
+            return true;
         // The device went away or stopped moving: keep the clock's timing.
         if (p.sink->state() == QAudio::StoppedState && elapsed >= p.expectedMs)
             return true;
@@ -213,7 +261,7 @@ struct SoundPlay::Private
         for (size_t i = 0; i < players.size(); ++i) {
             Player &p = players[i];
             if (p.playing && finished(p)) {
-                stop(p);
+                finish(p);
                 done.push_back(int(i) + 1);
             }
         }
@@ -231,6 +279,7 @@ struct SoundPlay::Private
 SoundPlay::SoundPlay(int players, QObject *parent) : QObject(parent), d(std::make_unique<Private>(this))
 {
     connect(&d->feedTimer, &QTimer::timeout, this, [this] { d->tick(); });
+    connect(&d->lingerTimer, &QTimer::timeout, this, [this] { d->releaseLingering(); });
     InitDJSystem(players);
 }
 
@@ -238,12 +287,14 @@ SoundPlay::~SoundPlay()
 {
     for (Player &p : d->players)
         d->stop(p);
+    d->releaseLingering();
 }
 
 void SoundPlay::InitDJSystem(int players)
 {
     for (Player &p : d->players)
         d->stop(p);
+    d->releaseLingering();
     d->players.clear();
     d->players.resize(size_t(std::max(players, 0)));
     d->chooseDevice();
@@ -333,6 +384,8 @@ void SoundPlay::PlaySound(int player)
             p->sink->stop();
         }
     }
+    // The new stream holds the sink's latency now; the previous one can go.
+    Private::release(p->lingering);
     p->clock.start();
     p->playing = true;
     if (!p->silent)
@@ -344,8 +397,10 @@ void SoundPlay::PlaySound(int player)
 
 void SoundPlay::StopSound(int player)
 {
-    if (Player *p = d->player(player))
+    if (Player *p = d->player(player)) {
         d->stop(*p);
+        Private::release(p->lingering);
+    }
 }
 
 void SoundPlay::CloseSound(int player)
@@ -354,6 +409,7 @@ void SoundPlay::CloseSound(int player)
     if (!p)
         return;
     d->stop(*p);
+    Private::release(p->lingering);
     p->clip = AudioClip();
     p->peaks.clear();
 }

@@ -1,3 +1,4 @@
+#include "MonitorCapture.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioFile.h"
 #include "audio/SoundPlay.h"
@@ -71,6 +72,36 @@ double toneShare(const std::vector<float> &s, int rate, double freq)
     }
     const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
     return energy > 0 ? 2.0 * power / (double(s.size()) * energy) : 0.0;
+}
+
+// Half a second of 440 Hz whose loudness swells three times, so that its envelope is
+// recognisable at the sink.
+AudioClip shapedClip()
+{
+    AudioClip clip{44100, 1, {}};
+    for (int i = 0; i < 22050; ++i) {
+        const double t = i / 44100.0;
+        const double swell = 0.3 + 0.7 * std::fabs(std::sin(2 * std::numbers::pi * 3 * t));
+        clip.samples.push_back(float(0.5 * swell * std::sin(2 * std::numbers::pi * 440 * t)));
+    }
+    return clip;
+}
+
+double energy(const std::vector<float> &s, qint64 from, qint64 to)
+{
+    double e = 0;
+    for (qint64 i = std::max<qint64>(0, from); i < std::min<qint64>(to, qint64(s.size())); ++i)
+        e += double(s[size_t(i)]) * s[size_t(i)];
+    return e;
+}
+
+QString describe(const testing::MonitorCapture &capture,
+                 const std::vector<std::pair<qint64, qint64>> &segments)
+{
+    QStringList parts;
+    for (const auto &[from, to] : segments)
+        parts << QStringLiteral("%1 ms at sample %2").arg((to - from) * 1000 / capture.rate()).arg(from);
+    return parts.join(QStringLiteral(", "));
 }
 
 QByteArray readAll(const QString &path)
@@ -306,6 +337,120 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, int(1000 + lateness(play, 3) + 1000));
         QCOMPARE(done.at(0).first().toInt(), 1);
         QCOMPARE(done.at(1).first().toInt(), 3);
+    }
+
+    // Interrupted clips leave nothing behind: after many plays that cut each other off, one
+    // play puts exactly one clip on the sink, shaped like the clip, and then silence.
+    void interruptedClipsDoNotPileUp()
+    {
+        if (!haveTestServer())
+            QSKIP("needs the test sound server's null sink and its monitor");
+        QElapsedTimer clock;
+        clock.start();
+        testing::MonitorCapture capture;
+        QVERIFY(capture.start(clock));
+        QTRY_VERIFY_WITH_TIMEOUT(capture.settled(), 5000);
+
+        const AudioClip clip = shapedClip();
+        SoundPlay play;
+        QVERIFY(play.LoadSoundFromSamples(2, clip));
+        QSignalSpy done(&play, &SoundPlay::soundDone);
+        // Ten presses 0.2 s apart, each stopping the clip before it.
+        int presses = 0;
+        QTimer presser;
+        presser.setInterval(200);
+        connect(&presser, &QTimer::timeout, this, [&] {
+            play.PlaySound(2);
+            if (++presses == 10)
+                presser.stop();
+        });
+        presser.start();
+        QTRY_COMPARE_WITH_TIMEOUT(presses, 10, 5000);
+        QVERIFY(done.wait(3000)); // the last press plays to its end
+        QCOMPARE(done.count(), 1);
+        // From the end of that clip (allowing the monitor's delivery delay) nothing plays by itself.
+        const qint64 idleFrom = capture.sampleCount() + capture.rate() / 10;
+        QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > idleFrom + capture.rate(), 3000);
+        const auto idle = capture.segments(idleFrom, capture.sampleCount());
+        QVERIFY2(idle.empty(), qPrintable(describe(capture, idle)));
+
+        const qint64 from = capture.sampleCount();
+        done.clear();
+        play.PlaySound(2);
+        QVERIFY(done.wait(3000));
+        const qint64 doneAt = capture.sampleCount();
+        QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > doneAt + capture.rate(), 3000);
+        const auto heard = capture.segments(from, capture.sampleCount());
+        QVERIFY2(heard.size() == 1, qPrintable(describe(capture, heard)));
+        const auto [start, end] = heard.front();
+        const qint64 lengthMs = (end - start) * 1000 / capture.rate();
+        QVERIFY2(std::abs(lengthMs - 500) <= 20, qPrintable(describe(capture, heard)));
+
+        const qint64 frames = clip.frames();
+        const double ratio =
+            energy(capture.samples(), start, start + frames) / energy(clip.samples, 0, frames);
+        QVERIFY2(ratio > 0.8 && ratio < 1.25, qPrintable(QString::number(ratio)));
+        const std::vector<float> heardEnvelope = capture.envelope(start, start + frames);
+        std::vector<float> clipEnvelope;
+        for (qint64 w = 0; w + 441 <= frames; w += 441)
+            clipEnvelope.push_back(float(std::sqrt(energy(clip.samples, w, w + 441) / 441)));
+        const double match = testing::correlation(heardEnvelope, clipEnvelope);
+        QVERIFY2(match > 0.95, qPrintable(QString::number(match)));
+    }
+
+    // The auto-play cycle: soundDone, then a one-shot timer of the pause, then the clip again.
+    // The silence at the sink between two readings is the pause, whatever the sink buffers.
+    void pauseBetweenReadingsAtTheSink_data()
+    {
+        QTest::addColumn<int>("pauseSeconds");
+        QTest::addColumn<int>("blockMs");
+        QTest::newRow("1 s") << 1 << 20;
+        QTest::newRow("2 s") << 2 << 20;
+        QTest::newRow("1 s, sink at its own latency") << 1 << 2000;
+    }
+    void pauseBetweenReadingsAtTheSink()
+    {
+        if (!haveTestServer())
+            QSKIP("needs the test sound server's null sink and its monitor");
+        QFETCH(int, pauseSeconds);
+        QFETCH(int, blockMs);
+        QElapsedTimer clock;
+        clock.start();
+        testing::MonitorCapture capture;
+        QVERIFY(capture.start(clock, blockMs));
+        QTRY_VERIFY_WITH_TIMEOUT(capture.settled(), 5000);
+
+        SoundPlay play;
+        QVERIFY(play.LoadSoundFromSamples(2, shapedClip()));
+        const int readings = 3;
+        int played = 0;
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % late
+        pause.setInterval(pauseSeconds * 1000);
+        connect(&pause, &QTimer::timeout, this, [&] {
+            play.PlaySound(2);
+            ++played;
+        });
+        connect(&play, &SoundPlay::soundDone, this, [&](int player) {
+            if (player == 2 && played < readings)
+                pause.start();
+        });
+        const qint64 from = capture.sampleCount();
+        play.PlaySound(2);
+        played = 1;
+        QSignalSpy done(&play, &SoundPlay::soundDone);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), readings, readings * (pauseSeconds * 1000 + 3000));
+        const qint64 doneAt = capture.sampleCount();
+        QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > doneAt + capture.rate() / 2 + blockMs * 44, 5000);
+        const auto heard = capture.segments(from, capture.sampleCount());
+        qInfo() << "heard" << describe(capture, heard);
+        QVERIFY2(int(heard.size()) == readings, qPrintable(describe(capture, heard)));
+        for (size_t i = 1; i < heard.size(); ++i) {
+            const qint64 silenceMs = (heard[i].first - heard[i - 1].second) * 1000 / capture.rate();
+            qInfo() << "silence between readings" << silenceMs << "ms";
+            QVERIFY2(std::abs(silenceMs - pauseSeconds * 1000) <= 200, qPrintable(describe(capture, heard)));
+        }
     }
 
     void waveform()
