@@ -39,10 +39,11 @@ SetupForm::SetupForm(Shell &shell, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 14);
-    layout->setSpacing(12);
+    layout->setSpacing(16);
 
     auto *tempoBox = new QGroupBox(QStringLiteral("朗读速度"), this);
     auto *tempoRow = new QHBoxLayout(tempoBox);
+    tempoRow->setContentsMargins(12, 14, 12, 14);
     sTrackBar1 = new QSlider(Qt::Horizontal, tempoBox);
     sTrackBar1->setObjectName(QStringLiteral("sTrackBar1"));
     sTrackBar1->setRange(-50, 50);
@@ -61,9 +62,13 @@ SetupForm::SetupForm(Shell &shell, QWidget *parent)
     tempoRow->addWidget(new QLabel(QStringLiteral("快"), tempoBox));
     tempoRow->addWidget(sSpeedButton1);
     layout->addWidget(tempoBox);
+    // The dialog's fixed height leaves room: it is spread between the groups, not left as
+    // one blank band above the buttons.
+    layout->addStretch();
 
     auto *outBox = new QGroupBox(QStringLiteral("MP3输出"), this);
     auto *outRow = new QHBoxLayout(outBox);
+    outRow->setContentsMargins(12, 14, 12, 14);
     sComboEdit1 = new QLineEdit(outBox);
     sComboEdit1->setObjectName(QStringLiteral("sComboEdit1"));
     sComboEdit1->setAccessibleName(QStringLiteral("MP3输出文件夹"));
@@ -75,9 +80,12 @@ SetupForm::SetupForm(Shell &shell, QWidget *parent)
     outRow->addWidget(sComboEdit1, 1);
     outRow->addWidget(sComboEdit1Button);
     layout->addWidget(outBox);
+    layout->addStretch();
 
     auto *optBox = new QGroupBox(QStringLiteral("其他"), this);
     auto *optCol = new QVBoxLayout(optBox);
+    optCol->setContentsMargins(12, 14, 12, 14);
+    optCol->setSpacing(10);
     sCheckBox1 = new QCheckBox(QStringLiteral("声音提示开关"), optBox);
     sCheckBox1->setObjectName(QStringLiteral("sCheckBox1"));
     sCheckBox2 = new QCheckBox(QStringLiteral("恢复默认设置"), optBox);

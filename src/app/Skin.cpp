@@ -50,9 +50,11 @@ QPalette basePalette()
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, QColor(20, 90, 190));
     p.setColor(QPalette::LinkVisited, QColor(100, 60, 160));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 136, 146));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 136, 146));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 136, 146));
+    // Greyed but still readable (at least 3:1) on every tinted surface.
+    const QColor disabledText(96, 104, 114);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
     return p;
 }
 

@@ -298,6 +298,12 @@ void TestMainForm::skinPresetsReadableAndApplied()
         QVERIFY(contrast(p.color(QPalette::Link), p.color(QPalette::Window)) >= 4.5);
         // Focus and selection stand out from the surface.
         QVERIFY(contrast(p.color(QPalette::Highlight), p.color(QPalette::Window)) >= 3);
+        // Captions of unavailable buttons (the side bar's) stay readable.
+        for (auto surface : {QPalette::Window, QPalette::Button})
+            QVERIFY2(contrast(p.color(QPalette::Disabled, QPalette::ButtonText),
+                              p.color(QPalette::Disabled, surface))
+                         >= 3,
+                     qPrintable(QString::number(preset)));
         QCoreApplication::processEvents();
         const QImage shot = main.grab().toImage();
         windowColours.insert(shot.pixel(main.workArea()->width() / 2, 8));

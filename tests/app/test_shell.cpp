@@ -312,6 +312,10 @@ void TestShell::settingsDialogRestoreAndClose()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QString("系统设置"));
     QCOMPARE(dialog.size(), QSize(389, 433));
+    // No wide blank band above the buttons.
+    const QWidget *lastGroup = dialog.sCheckBox1->parentWidget();
+    QVERIFY2(dialog.sBitBtn1->y() - lastGroup->geometry().bottom() < 50,
+             qPrintable(QString::number(dialog.sBitBtn1->y() - lastGroup->geometry().bottom())));
     QCOMPARE(dialog.sTrackBar1->value(), 0);
     QCOMPARE(dialog.sComboEdit1->text(), QString("C:\\Hoshi第一册MP3"));
     QVERIFY(dialog.sCheckBox1->isChecked());
