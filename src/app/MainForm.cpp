@@ -19,6 +19,7 @@
 #include "content/ProgramFolder.h"
 #include "content/Query.h"
 #include "widgets/BalloonHint.h"
+#include "widgets/LessonLabel.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -607,6 +608,10 @@ void MainForm::UpdateFrame()
     placeCurrentFrame();
     frame->show();
     frame->update();
+    // The lesson label opens the lesson menu by keyboard and screen reader as well.
+    if (auto *label = qobject_cast<LessonLabel *>(frame->SelLessonLabel))
+        connect(label, &LessonLabel::activated, this,
+                [this, label] { PopupMenu_Lesson->popup(label->mapToGlobal(label->rect().bottomLeft())); });
     frame->InitializationFrame();
     if (!frame->lessonCatalogue().isEmpty())
         InitLesson_Menu();

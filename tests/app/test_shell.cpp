@@ -12,6 +12,7 @@
 #include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
+#include "widgets/LessonLabel.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -34,7 +35,7 @@ public:
     {
         log << "create " + name
                    + (g::CurrentFrame ? " while " + g::CurrentFrame->objectName() + " alive" : "");
-        SelLessonLabel = new QLabel(this);
+        SelLessonLabel = new LessonLabel(this);
         Lesson = "Hoshi第2课";
     }
     ~FakeFrame() override { log << "destroy " + objectName(); }
@@ -294,6 +295,13 @@ void TestShell::lessonMenuItemsAndChoice()
     QVERIFY(captions.contains("Hoshi第20课"));
     QCOMPARE(checked, QString("Hoshi第2课"));
     QCOMPARE(menu->actions()[1]->statusTip(), QString("2"));
+    // A screen reader hears the lesson on the label and can open the menu with it.
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(g::CurrentFrame->SelLessonLabel);
+    g::CurrentFrame->SelLessonLabel->setText("Hoshi第2课");
+    QCOMPARE(label->text(QAccessible::Name), QString("选择课程：Hoshi第2课"));
+    label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
     // A chosen lesson reaches the frame and stops a clip that plays.
     m_audio->playClip("KZ1D0101001", 0, true);
     QCOMPARE(player().GetPlayerStatus(2), 1);
