@@ -3,7 +3,6 @@
 #include "content/DESCrypt.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <gcrypt.h>
 #include <sqlite3.h>
@@ -386,22 +385,54 @@ QVariant Statement::value(int index) const
 
 // --- copy -------------------------------------------------------------------------------
 
+namespace {
+
+// A column's declared type reduced to one of a few fixed words, so that no text read from
+// a file ever becomes part of the SQL that is run.
+QString safeColumnType(const QString &declared, bool primaryKey)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return primaryKey ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB"))
+        || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("STRING")))
+        return QStringLiteral("VARCHAR");
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return QStringLiteral("BLOB");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA"))
+        || t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return QStringLiteral("NUMERIC");
+}
+
+} // namespace
+
 void copyTable(Database &from, const QString &table, Database &to, const QString &newName)
 {
-    Statement schema(
-        from, QStringLiteral("select sql from sqlite_master where type='table' and name=:t collate nocase"));
-    schema.bindText(QStringLiteral("t"), table);
-    if (!schema.step())
+    // The new table is made from the column names and reduced types of the old one; the
+    // CREATE text stored in the file is never run (a file may hold any text there).
+    Statement exists(
+        from, QStringLiteral("select name from sqlite_master where type='table' and name=:t collate nocase"));
+    exists.bindText(QStringLiteral("t"), table);
+    if (!exists.step())
         throw DbError(QStringLiteral("数据库 %1：表 %2 不存在").arg(from.label(), table));
-    QString create = schema.text(0);
-    static const QRegularExpression head(
-        QStringLiteral(
-            R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?("(?:[^"]|"")+"|\[[^\]]+\]|`[^`]+`|[^\s(]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = head.match(create);
-    if (!m.hasMatch())
+    Statement info(from, QStringLiteral("pragma table_info(") + quoteIdentifier(table) + QLatin1Char(')'));
+    QStringList columns;
+    int primaryKeys = 0;
+    std::vector<std::pair<QString, QString>> declared; // name, type
+    std::vector<bool> keys;
+    while (info.step()) {
+        declared.emplace_back(info.text(1), info.text(2));
+        keys.push_back(info.integer(5) > 0);
+        primaryKeys += info.integer(5) > 0 ? 1 : 0;
+    }
+    if (declared.empty())
         throw DbError(QStringLiteral("数据库 %1：表 %2 的结构无法复制").arg(from.label(), table));
-    create.replace(m.capturedStart(1), m.capturedLength(1), quoteIdentifier(newName));
+    for (size_t i = 0; i < declared.size(); ++i)
+        columns << quoteIdentifier(declared[i].first) + QLatin1Char(' ')
+                       + safeColumnType(declared[i].second, keys[i] && primaryKeys == 1);
+    const QString create = QStringLiteral("create table %1 (%2)")
+                               .arg(quoteIdentifier(newName), columns.join(QStringLiteral(", ")));
 
     Statement rows(from, QStringLiteral("select * from ") + quoteIdentifier(table)
                              + QStringLiteral(" order by rowid"));

@@ -76,6 +76,7 @@ private slots:
     void workingTableCursor();
     void cursorModel();
     void copyIntoStoreAndBack();
+    void copyRunsNoSqlFromTheFile();
 };
 
 void tst_ContentDb::lessonCatalogue()
@@ -448,6 +449,37 @@ void tst_ContentDb::copyIntoStoreAndBack()
     QCOMPARE(back.value(QStringLiteral("ID")).toInt(), 6);
     back.drop();
     QVERIFY(!dbs.database(dbname::Memory).tableExists(QStringLiteral("WordTemp")));
+}
+
+// A store whose schema text was edited to run more statements: only a plain copy of its
+// columns and rows is made; nothing the file says is run.
+void tst_ContentDb::copyRunsNoSqlFromTheFile()
+{
+    TestHome home;
+    auto &dbs = ContentDatabases::instance();
+    Database &store = dbs.database(dbname::UnFinished);
+    store.exec(QStringLiteral("create table UnFinishedWord1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "JapaneseFull VARCHAR(200)); insert into UnFinishedWord1 (JapaneseFull) "
+                              "values ('10')"));
+    const QString planted = home.file(QStringLiteral("planted.db"));
+    store.exec(QStringLiteral("pragma writable_schema=on"));
+    Statement edit(store, QStringLiteral("update sqlite_master set sql=:s where name='UnFinishedWord1'"));
+    edit.bindText(
+        QStringLiteral("s"),
+        QStringLiteral("CREATE TABLE UnFinishedWord1 (ID INTEGER PRIMARY KEY AUTOINCREMENT, JapaneseFull "
+                       "VARCHAR(200)); ATTACH '%1' AS x; CREATE TABLE x.t(a)")
+            .arg(planted));
+    edit.run();
+    store.exec(QStringLiteral("pragma writable_schema=off"));
+    dbs.closeAll();
+
+    copyTable(dbs.database(dbname::UnFinished), QStringLiteral("UnFinishedWord1"),
+              dbs.database(dbname::Memory), QStringLiteral("WordTemp"));
+    QVERIFY(!QFile::exists(planted));
+    TableCursor back(dbname::Memory, QStringLiteral("WordTemp"));
+    back.open();
+    QCOMPARE(back.rowCount(), 1);
+    QCOMPARE(back.value(QStringLiteral("JapaneseFull")), QVariant(QStringLiteral("10"))); // text stays text
 }
 
 QTEST_GUILESS_MAIN(tst_ContentDb)
