@@ -104,6 +104,14 @@ void AboutForm::done(int)
 
 bool AboutForm::Deltree(const QString &path)
 {
+    // A link is removed, never what it points to; a linked folder is replaced by an empty
+    // folder of our own.
+    if (const QFileInfo self(path); self.isSymLink()) {
+        const bool wasFolder = self.isDir();
+        if (!QFile::remove(path))
+            return false;
+        return !wasFolder || QDir().mkpath(path);
+    }
     QDir dir(path);
     if (!dir.exists())
         return false;
@@ -116,8 +124,9 @@ bool AboutForm::Deltree(const QString &path)
         if (entry.isDir() && !entry.isSymLink()) {
             ok = Deltree(entry.absoluteFilePath()) && ok;
         } else {
-            QFile::setPermissions(entry.absoluteFilePath(),
-                                  QFile::permissions(entry.absoluteFilePath()) | QFile::WriteOwner);
+            if (!entry.isSymLink()) // permissions of a link would be those of its target
+                QFile::setPermissions(entry.absoluteFilePath(),
+                                      QFile::permissions(entry.absoluteFilePath()) | QFile::WriteOwner);
             ok = QFile::remove(entry.absoluteFilePath()) && ok;
         }
     }

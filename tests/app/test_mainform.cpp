@@ -264,6 +264,29 @@ void TestMainForm::deltreeEmptiesButKeepsFolders()
     QVERIFY(!QFile::exists(temp + "/sub/deeper/c"));
     QVERIFY(QFile::exists(temp + "/.keep"));
     QVERIFY(!AboutForm::Deltree(m_home->file("NoSuchFolder")));
+
+    // Links inside Temp, and Temp itself as a link: the links go, what they point to stays.
+    const QString outside = m_home->file("Outside");
+    QDir().mkpath(outside + "/inner");
+    for (const QString f : {"/precious.txt", "/inner/deep.txt"}) {
+        QFile file(outside + f);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(outside + "/precious.txt", QFile::ReadOwner));
+    QVERIFY(QFile::link(outside, temp + "/dirlink"));
+    QVERIFY(QFile::link(outside + "/precious.txt", temp + "/filelink"));
+    QVERIFY(AboutForm::Deltree(temp));
+    QVERIFY(!QFileInfo(temp + "/dirlink").isSymLink());
+    QVERIFY(!QFileInfo(temp + "/filelink").isSymLink());
+    QVERIFY(!(QFile::permissions(outside + "/precious.txt") & QFile::WriteOwner));
+    QVERIFY(QDir(temp).removeRecursively());
+    QVERIFY(QFile::link(outside, temp));
+    QVERIFY(AboutForm::Deltree(temp));
+    QVERIFY(!QFileInfo(temp).isSymLink());
+    QVERIFY(QFileInfo(temp).isDir());
+    QVERIFY(QFile::exists(outside + "/precious.txt"));
+    QVERIFY(QFile::exists(outside + "/inner/deep.txt"));
+    QFile::setPermissions(outside + "/precious.txt", QFile::ReadOwner | QFile::WriteOwner);
 }
 
 static double luminance(const QColor &c)
