@@ -175,6 +175,8 @@ void FullScreenForm::buildMenu(QWidget *owner)
     connect(m_autoPlayAction, &QAction::triggered, this, &FullScreenForm::onAutoPlayTriggered);
     connect(m_stopAction, &QAction::triggered, this, &FullScreenForm::stopPlayback);
     connect(esc, &QAction::triggered, this, &FullScreenForm::onEscTriggered);
+    // A cycle that ended by itself or by "<" / ">" must not leave "自动播放" disabled.
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { setMenuPlaying(g::AutoPlaying); });
 }
 
 void FullScreenForm::insertLessonMenu(QMenu *lessonMenu)

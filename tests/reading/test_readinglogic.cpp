@@ -128,8 +128,8 @@ void TestReadingLogic::buttons_data()
         << State::Ready << 1 << 4 << CycleButtons{"播 放", true, true, false, false, false, true, true};
     QTest::newRow("loaded, one sentence")
         << State::Ready << 1 << 1 << CycleButtons{"播 放", true, true, false, false, false, false, true};
-    QTest::newRow("empty selection")
-        << State::Ready << 0 << 0 << CycleButtons{"播 放", true, false, false, false, false, false, true};
+    QTest::newRow("empty selection") << State::Ready << 0 << 0
+                                     << CycleButtons{"播 放", true, false, false, false, false, false, true};
     QTest::newRow("playing") << State::Playing << 2 << 4
                              << CycleButtons{"播放", false, true, true, true, false, false, false};
     QTest::newRow("paused at the last")
@@ -199,7 +199,8 @@ void TestReadingLogic::selection()
     QFETCH(QStringList, codes);
 
     Database source = Database::memory(QStringLiteral("source"));
-    source.exec(QStringLiteral("create table KeWen (JuZi TEXT, JuYi TEXT, Lesson VARCHAR(50), SoundCode VARCHAR(50))"));
+    source.exec(QStringLiteral(
+        "create table KeWen (JuZi TEXT, JuYi TEXT, Lesson VARCHAR(50), SoundCode VARCHAR(50))"));
     Statement insert(source, QStringLiteral("insert into KeWen values (:jp, :cn, :lesson, :code)"));
     const struct
     {
@@ -227,7 +228,8 @@ void TestReadingLogic::selection()
     memory.exec(QStringLiteral("create table TextTemp (x)")); // replaced by the fill
     QCOMPARE(fillWorkingTable(query, memory, Key), int(codes.size()));
 
-    Statement read(memory, QStringLiteral("select ID, JuZi, JuYi, Lesson, SoundCode from TextTemp order by ID"));
+    Statement read(memory,
+                   QStringLiteral("select ID, JuZi, JuYi, Lesson, SoundCode from TextTemp order by ID"));
     QStringList got;
     while (read.step()) {
         got << read.text(QStringLiteral("SoundCode"));

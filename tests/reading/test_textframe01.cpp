@@ -115,10 +115,14 @@ void TestTextFrame01::partsSelectTheirSentences_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<bool>("canPlay");
     QTest::addColumn<bool>("canGoOn");
-    QTest::newRow("lesson 2, all parts") << "Hoshi第2课" << 2 << "1/8" << "これは本です。" << true << true;
-    QTest::newRow("lesson 6, 读解文") << "Hoshi第6课" << 2 << "1/2" << "朝、駅へ行きました。" << true << true;
-    QTest::newRow("one sentence") << "Hoshi第15课" << 2 << "1/1" << "富士山は高いです。" << true << false;
-    QTest::newRow("empty part") << "Hoshi第8课" << 2 << "0/0" << "" << false << false;
+    QTest::newRow("lesson 2, all parts") << "Hoshi第2课" << 2 << "1/8"
+                                         << "これは本です。" << true << true;
+    QTest::newRow("lesson 6, 读解文") << "Hoshi第6课" << 2 << "1/2"
+                                      << "朝、駅へ行きました。" << true << true;
+    QTest::newRow("one sentence") << "Hoshi第15课" << 2 << "1/1"
+                                  << "富士山は高いです。" << true << false;
+    QTest::newRow("empty part") << "Hoshi第8课" << 2 << "0/0"
+                                << "" << false << false;
 }
 
 void TestTextFrame01::partsSelectTheirSentences()
@@ -345,7 +349,8 @@ void TestTextFrame01::everySentenceFitsAtTheMinimumWindow()
     auto *chinese = s.find<QLabel>("LL_ChineseLabel");
     int sentences = 0;
     for (int lesson = 2; lesson <= 20; ++lesson) {
-        QFile file(QStringLiteral(HOSHI_SOURCE_DIR "/course/texts/%1.tsv").arg(lesson, 2, 10, QLatin1Char('0')));
+        QFile file(
+            QStringLiteral(HOSHI_SOURCE_DIR "/course/texts/%1.tsv").arg(lesson, 2, 10, QLatin1Char('0')));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         QTextStream in(&file);
         in.readLine();
