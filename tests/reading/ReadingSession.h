@@ -14,8 +14,10 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 
 // Notes every clip instead of playing it (with `play`, plays it too) and when each clip and
@@ -56,6 +58,32 @@ public:
 private:
     bool m_play;
 };
+
+// Every sentence of the built-in course with its translation.
+inline QList<std::pair<QString, QString>> courseSentences()
+{
+    QList<std::pair<QString, QString>> out;
+    for (int lesson = 2; lesson <= 20; ++lesson) {
+        QFile file(
+            QStringLiteral(HOSHI_SOURCE_DIR "/course/texts/%1.tsv").arg(lesson, 2, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QTextStream in(&file);
+        in.readLine();
+        while (!in.atEnd()) {
+            const QStringList cells = in.readLine().split(QLatin1Char('\t'));
+            if (cells.size() >= 5)
+                out.append({cells[2], cells[4]});
+        }
+    }
+    return out;
+}
+
+// True when the word-wrapped text of `label` fits its contents rectangle.
+inline bool fits(const QLabel *label)
+{
+    return label->heightForWidth(label->contentsRect().width()) <= label->contentsRect().height();
+}
 
 struct ReadingSession : ShellFixture
 {

@@ -117,6 +117,14 @@ void TestFullScreen::halvesAndButtonGroup()
     QCOMPARE(part("sPanel1")->size(), QSize(280, 83));
     QVERIFY(qAbs(2 * part("sPanel1")->x() + 280 - size.width()) <= 1);
     QCOMPARE(part("LL_DispLabel")->x(), 20);
+
+    // Every sentence of the course fits its half.
+    for (const auto &[sentence, translation] : courseSentences()) {
+        s.form()->showItem(sentence, translation, QStringLiteral("1/1"));
+        QVERIFY2(fits(s.form()->findChild<QLabel *>(QStringLiteral("LL_DispLabel"))), qPrintable(sentence));
+        QVERIFY2(fits(s.form()->findChild<QLabel *>(QStringLiteral("LL_ChineseLabel"))),
+                 qPrintable(translation));
+    }
 }
 
 void TestFullScreen::buttonsAndKeysDriveTheReader()

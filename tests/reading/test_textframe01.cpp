@@ -14,7 +14,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTextStream>
 
 using namespace hoshi;
 
@@ -347,26 +346,14 @@ void TestTextFrame01::everySentenceFitsAtTheMinimumWindow()
     // Every text of the built-in course in the two large labels.
     auto *japanese = s.find<QLabel>("LL_DispLabel");
     auto *chinese = s.find<QLabel>("LL_ChineseLabel");
-    int sentences = 0;
-    for (int lesson = 2; lesson <= 20; ++lesson) {
-        QFile file(
-            QStringLiteral(HOSHI_SOURCE_DIR "/course/texts/%1.tsv").arg(lesson, 2, 10, QLatin1Char('0')));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        QTextStream in(&file);
-        in.readLine();
-        while (!in.atEnd()) {
-            const QStringList cells = in.readLine().split(QLatin1Char('\t'));
-            if (cells.size() < 5)
-                continue;
-            ++sentences;
-            for (const auto &[label, text] : {std::pair{japanese, cells[2]}, std::pair{chinese, cells[4]}}) {
-                label->setText(text);
-                const int needed = label->heightForWidth(label->contentsRect().width());
-                QVERIFY2(needed <= label->contentsRect().height(), qPrintable(text));
-            }
-        }
+    const auto sentences = courseSentences();
+    QVERIFY(sentences.size() > 300);
+    for (const auto &[sentence, translation] : sentences) {
+        japanese->setText(sentence);
+        chinese->setText(translation);
+        QVERIFY2(fits(japanese), qPrintable(sentence));
+        QVERIFY2(fits(chinese), qPrintable(translation));
     }
-    QVERIFY(sentences > 300);
     // The controls keep their own sizes.
     for (QWidget *w : frame->findChildren<QWidget *>()) {
         if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
