@@ -45,6 +45,7 @@ private slots:
     void pauseInThePauseLeavesTheStepIdle();
     void loopToggleReloadsToTheFirstSentence();
     void lessonChoiceReloadsAndEndsTheCycle();
+    void readingsAndPausesAtTheSink_data();
     void readingsAndPausesAtTheSink();
     void everySentenceFitsAtTheMinimumWindow();
 };
@@ -306,12 +307,26 @@ void TestTextFrame01::lessonChoiceReloadsAndEndsTheCycle()
     QVERIFY(!enabled(s, "sBitBtn3"));
 }
 
+void TestTextFrame01::readingsAndPausesAtTheSink_data()
+{
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("mute");
+    QTest::newRow("three readings, two seconds") << 3 << 2 << false;
+    QTest::newRow("muted keeps the pace of the clips") << 1 << 1 << true;
+}
+
 void TestTextFrame01::readingsAndPausesAtTheSink()
 {
-    // Three readings of each sentence with two seconds after each, through the real player.
+    // Each sentence read `readings` times with `pause` seconds after every reading, through
+    // the real player; without loop the cycle ends after the pause that follows the last.
+    QFETCH(int, readings);
+    QFETCH(int, pause);
+    QFETCH(bool, mute);
     ReadingSession s(true);
-    s.set(QStringLiteral("SpeakTimes"), 3);
-    s.set(QStringLiteral("JGTime"), 2);
+    s.set(QStringLiteral("SpeakTimes"), readings);
+    s.set(QStringLiteral("JGTime"), pause);
+    s.set(QStringLiteral("Mute"), mute ? 1 : 0);
     QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
     QList<qint64> ends;
     QObject::connect(s.audio.get(), &AudioService::finished, s.main, [&](AudioService::Channel c) {
@@ -321,14 +336,19 @@ void TestTextFrame01::readingsAndPausesAtTheSink()
     s.find<QPushButton>("sBitBtn1")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!g::AutoPlaying, 40000);
 
+    QStringList expected;
+    for (const char *code : {"KZ1K0603001", "KZ1K0603002"})
+        for (int i = 0; i < readings; ++i)
+            expected << QString::fromLatin1(code);
+    QCOMPARE(s.noted().codes(), expected);
     const QList<NotingAudio::Clip> clips = s.noted().clips;
-    QCOMPARE(s.noted().codes(), (QStringList{"KZ1K0603001", "KZ1K0603001", "KZ1K0603001", "KZ1K0603002",
-                                             "KZ1K0603002", "KZ1K0603002"}));
-    QCOMPARE(ends.size(), 6);
-    for (int i = 0; i < 6; ++i) {
+    const int n = int(expected.size());
+    QCOMPARE(ends.size(), n);
+    for (int i = 0; i < n; ++i) {
         QVERIFY2(ends[i] > clips[i].at + 200, "a reading ends after its clip has played");
-        const qint64 pauseEnd = i + 1 < 6 ? clips[i + 1].at : s.noted().stops.last();
-        QVERIFY2(qAbs(pauseEnd - ends[i] - 2000) <= 200,
+        QCOMPARE(clips[i].mute, mute);
+        const qint64 pauseEnd = i + 1 < n ? clips[i + 1].at : s.noted().stops.last();
+        QVERIFY2(qAbs(pauseEnd - ends[i] - pause * 1000) <= 200,
                  qPrintable(QStringLiteral("pause %1 after reading %2").arg(pauseEnd - ends[i]).arg(i + 1)));
     }
     QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/2"));
