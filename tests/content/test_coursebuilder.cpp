@@ -61,7 +61,7 @@ void tst_CourseBuilder::buildsTestCourse()
     const Run run = build(QStringLiteral(HOSHI_TEST_COURSE_SOURCE), out.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith(
-                 QStringLiteral("course built: 7 lessons, 27 words, 22 sentences, 12 kana, 61 recordings")),
+                 QStringLiteral("course built: 7 lessons, 27 words, 23 sentences, 12 kana, 62 recordings")),
              qPrintable(run.out));
     for (const char *file : {"data/KAZEOneData.dat", "data/KAZEOneData01.dat", "data/KAZEOneData04.dat",
                              "data/VoiceDB.dic", "data/GData.dat", "data/Resource.dat", "data/Content.ini",

@@ -1,0 +1,451 @@
+#include "reading/TextFrame01.h"
+
+#include "app/Globals.h"
+#include "app/Rounding.h"
+#include "app/Shell.h"
+#include "audio/AudioService.h"
+#include "content/ContentDatabases.h"
+#include "content/Query.h"
+#include "content/TableCursor.h"
+#include "reading/TextLesson.h"
+#include "reading/TextSettings.h"
+#include "widgets/BalloonHint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace hoshi::reading {
+
+namespace {
+
+// Sets a flag for the lifetime of the guard (also when a handler ends by an exception).
+class FlagGuard
+{
+public:
+    explicit FlagGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagGuard() { m_flag = m_old; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+void setTextAndName(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setAccessibleName(text);
+}
+
+} // namespace
+
+TextFrame01::TextFrame01(Shell &shell, QWidget *parent)
+    : WorkFrame(QStringLiteral("TextFrame01"), shell, parent)
+{
+    m_cursor = new TableCursor(dbname::Memory, WorkingTable, this);
+    buildControls();
+    connectControls();
+}
+
+TextFrame01::~TextFrame01() = default;
+
+void TextFrame01::connectControls()
+{
+    connect(m_loadTimer, &QTimer::timeout, this, &TextFrame01::loadSentences);
+    connect(m_stepTimer, &QTimer::timeout, this, &TextFrame01::onStepTimeout);
+    connect(m_hintTimer, &QTimer::timeout, this, &TextFrame01::onHintTimeout);
+    connect(m_cursor, &TableCursor::afterScroll, this, &TextFrame01::onRowChanged);
+
+    connect(m_startButton, &QPushButton::clicked, this, &TextFrame01::onStartClicked);
+    connect(m_pauseButton, &QPushButton::clicked, this, &TextFrame01::onPauseClicked);
+    connect(m_stopButton, &QPushButton::clicked, this, &TextFrame01::onStopClicked);
+    connect(m_previousButton, &QPushButton::clicked, this, &TextFrame01::onPreviousClicked);
+    connect(m_nextButton, &QPushButton::clicked, this, &TextFrame01::onNextClicked);
+    connect(m_fullScreenButton, &QToolButton::clicked, this, [] { openFullScreen(); });
+
+    connect(m_partCombo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loading)
+            m_loadTimer->start();
+    });
+    connect(m_readingsSpin, &QSpinBox::valueChanged, this, &TextFrame01::onSpeakTimesChanged);
+    connect(m_pauseSpin, &QSpinBox::valueChanged, this, &TextFrame01::onPauseChanged);
+    connect(m_loopCheck, &QCheckBox::toggled, this, &TextFrame01::onLoopToggled);
+    connect(m_muteCheck, &QCheckBox::toggled, this, &TextFrame01::onMuteToggled);
+    connect(m_tempoSlider, &QSlider::valueChanged, this, &TextFrame01::onTempoChanged);
+
+    connect(m_sentenceList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
+    connect(m_sentenceList, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        // A click on the row already shown reads it again; a click on another row moved there,
+        // and the move read it.
+        if (index.row() == m_rowAtPress && !m_cycle.isPlaying())
+            playCurrent();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, m_sentenceList, &QTableView::resizeRowsToContents);
+}
+
+void TextFrame01::InitializationFrame()
+{
+    {
+        FlagGuard loading(m_loading);
+        g::CurrentStudyMode = StudyMode;
+        Lesson = textsettings::lesson();
+        setTextAndName(SelLessonLabel, Lesson);
+        ListLearnNR(Lesson);
+        m_readingsSpin->setValue(textsettings::speakTimes());
+        m_pauseSpin->setValue(textsettings::pauseSeconds());
+        m_loopCheck->setChecked(textsettings::loop());
+        m_muteCheck->setChecked(textsettings::mute());
+        m_tempoSlider->setValue(textsettings::tempo());
+    }
+    m_loadTimer->start();
+    if (g::HintShowCount < 3)
+        m_hintTimer->start();
+}
+
+void TextFrame01::ListLearnNR(const QString &LessonStr)
+{
+    const QSignalBlocker blocker(m_partCombo);
+    m_partCombo->clear();
+    m_partCombo->addItems(textParts(LessonStr));
+    m_partCombo->setCurrentIndex(m_partCombo->count() > 0 ? 0 : -1);
+}
+
+void TextFrame01::selectLesson(const QString &lesson, const QString &parentCaption)
+{
+    Q_UNUSED(parentCaption)
+    stopFromFullScreen();
+    // A running or halted cycle ends: it belonged to the old list.
+    if (m_cycle.state() == ReadingCycle::State::Playing || m_cycle.state() == ReadingCycle::State::Paused)
+        onStopClicked();
+    Lesson = lesson;
+    setTextAndName(SelLessonLabel, Lesson);
+    textsettings::setLesson(Lesson);
+    ListLearnNR(Lesson);
+    m_loadTimer->start();
+}
+
+void TextFrame01::releaseStep()
+{
+    m_stepTimer->stop();
+    m_loadTimer->stop();
+    m_hintTimer->stop();
+    m_hint->hide();
+    m_cursor->close();
+}
+
+void TextFrame01::loadSentences()
+{
+    m_loadTimer->stop();
+    FlagGuard loading(m_loading);
+    if (m_cycle.isPlaying())
+        onStopClicked();
+    m_cycle.reloaded();
+
+    Query source(dbname::WordText);
+    selectSentences(source, Lesson, m_partCombo->currentIndex(), m_partCombo->currentText());
+    source.open();
+    setTextAndName(m_positionPanel, positionText(1, source.recordCount()));
+
+    ContentDatabases &databases = ContentDatabases::instance();
+    m_cursor->close();
+    fillWorkingTable(source, databases.database(dbname::Memory), databases.textKey());
+    source.close();
+    m_cursor->open();
+    m_cursor->first();
+
+    showCurrent();
+    mirrorToFullScreen(true);
+    updateButtons();
+    moveFocus();
+}
+
+void TextFrame01::onRowChanged()
+{
+    if (m_loading) {
+        m_japaneseLabel->clear();
+        m_chineseLabel->clear();
+        m_positionPanel->clear();
+        return;
+    }
+    showCurrent();
+    mirrorToFullScreen();
+    updateButtons();
+    playCurrent();
+}
+
+void TextFrame01::showCurrent()
+{
+    const bool hasRow = m_cursor->isOpen() && !m_cursor->isEmpty();
+    setTextAndName(m_japaneseLabel, hasRow ? m_cursor->text(QStringLiteral("JuZi")) : QString());
+    setTextAndName(m_chineseLabel, hasRow ? m_cursor->text(QStringLiteral("JuYi")) : QString());
+    setTextAndName(m_positionPanel, positionText(fullScreenRecNo(), fullScreenCount()));
+    const QSignalBlocker blocker(m_sentenceList->selectionModel());
+    FlagGuard syncing(m_syncingList);
+    if (hasRow)
+        m_sentenceList->selectRow(m_cursor->currentRow());
+    else
+        m_sentenceList->clearSelection();
+}
+
+void TextFrame01::playCurrent()
+{
+    if (!m_cursor->isOpen() || m_cursor->isEmpty())
+        return;
+    const QString code = m_cursor->text(QStringLiteral("SoundCode"));
+    if (code.isEmpty())
+        return; // nothing to read, so a running cycle does not advance
+    audio().playClip(code, m_tempoSlider->value(), m_muteCheck->isChecked());
+}
+
+void TextFrame01::updateButtons()
+{
+    const CycleButtons b = cycleButtons(m_cycle.state(), fullScreenRecNo(), fullScreenCount());
+    m_startButton->setText(b.startCaption);
+    m_startButton->setVisible(b.startVisible);
+    m_startButton->setEnabled(b.startEnabled);
+    m_pauseButton->setVisible(b.pauseVisible);
+    m_stopButton->setEnabled(b.stopEnabled);
+    m_previousButton->setEnabled(b.previousEnabled);
+    m_nextButton->setEnabled(b.nextEnabled);
+    m_optionsPanel->setEnabled(b.optionsEnabled);
+}
+
+void TextFrame01::moveFocus()
+{
+    focusAfterCommand(m_sentenceList);
+}
+
+void TextFrame01::onGridRowChanged(int row)
+{
+    if (m_syncingList || m_loading || row < 0 || row == m_cursor->currentRow())
+        return;
+    m_cursor->moveTo(row + 1);
+}
+
+void TextFrame01::onStartClicked()
+{
+    if (m_cycle.isPlaying() || !m_cursor->isOpen() || m_cursor->isEmpty())
+        return;
+    m_cycle.start(textsettings::speakTimes());
+    g::AutoPlaying = true;
+    updateButtons();
+    moveFocus();
+    playCurrent();
+}
+
+void TextFrame01::startAutoPlay()
+{
+    onStartClicked();
+}
+
+void TextFrame01::onPauseClicked()
+{
+    if (!m_cycle.isPlaying())
+        return;
+    m_cycle.pause();
+    g::AutoPlaying = false;
+    // A pause that was pending must not take the next step when the cycle resumes.
+    m_stepTimer->stop();
+    audio().stopAndClose(AudioService::Channel::Clip);
+    updateButtons();
+    moveFocus();
+}
+
+void TextFrame01::onStopClicked()
+{
+    m_cycle.stop();
+    g::AutoPlaying = false;
+    m_stepTimer->stop();
+    audio().stopAndClose(AudioService::Channel::Clip);
+    updateButtons();
+    moveFocus();
+}
+
+void TextFrame01::onPreviousClicked()
+{
+    if (m_cycle.isPlaying())
+        return;
+    m_cursor->prior();
+    updateButtons();
+    moveFocus();
+}
+
+void TextFrame01::onNextClicked()
+{
+    if (m_cycle.isPlaying())
+        return;
+    m_cursor->next();
+    updateButtons();
+    moveFocus();
+}
+
+void TextFrame01::firstItem()
+{
+    m_cursor->first();
+    updateButtons();
+    moveFocus();
+}
+
+void TextFrame01::autoPlayClipDone()
+{
+    if (m_cycle.readingEnded())
+        m_stepTimer->start(textsettings::pauseSeconds() * 1000);
+}
+
+void TextFrame01::onStepTimeout()
+{
+    m_stepTimer->stop();
+    if (!g::AutoPlaying)
+        return;
+    const bool atLast = m_cursor->recNo() >= m_cursor->rowCount();
+    switch (m_cycle.afterPause(atLast, m_loopCheck->isChecked(), textsettings::speakTimes())) {
+    case ReadingCycle::Step::Idle:
+        break;
+    case ReadingCycle::Step::ReadAgain:
+        playCurrent();
+        break;
+    case ReadingCycle::Step::NextRow:
+        m_cursor->next();
+        break;
+    case ReadingCycle::Step::FirstRow:
+        m_cursor->first();
+        break;
+    case ReadingCycle::Step::Stop:
+        onStopClicked();
+        break;
+    }
+}
+
+void TextFrame01::onHintTimeout()
+{
+    m_hintTimer->stop();
+    if (fullScreenShowing())
+        return;
+    const QPoint anchor(roundHalfEven(SelLessonLabel->width() / 3.0), 0);
+    m_hint->showHint(SelLessonLabel->mapToGlobal(anchor), QStringLiteral("提示："),
+                     QStringLiteral("点击这里，选择学习课程！"), 5000);
+}
+
+void TextFrame01::popUpLessonMenu(const QPoint &globalPos)
+{
+    m_hint->hide();
+    if (QMenu *menu = shell().lessonMenu())
+        menu->popup(globalPos);
+}
+
+void TextFrame01::onSpeakTimesChanged(int value)
+{
+    if (!m_loading)
+        textsettings::setSpeakTimes(value);
+}
+
+void TextFrame01::onPauseChanged(int value)
+{
+    if (!m_loading)
+        textsettings::setPauseSeconds(value);
+}
+
+void TextFrame01::onLoopToggled(bool checked)
+{
+    if (m_loading)
+        return;
+    textsettings::setLoop(checked);
+    m_loadTimer->start();
+}
+
+void TextFrame01::onMuteToggled(bool checked)
+{
+    if (!m_loading)
+        textsettings::setMute(checked);
+}
+
+void TextFrame01::onTempoChanged(int value)
+{
+    if (!m_loading)
+        textsettings::setTempo(value);
+}
+
+QString TextFrame01::fullScreenLesson() const
+{
+    return lessonBarText(Lesson, m_partCombo->currentIndex(), m_partCombo->currentText());
+}
+
+QString TextFrame01::fullScreenJapanese() const
+{
+    return m_japaneseLabel->text();
+}
+
+QString TextFrame01::fullScreenChinese() const
+{
+    return m_chineseLabel->text();
+}
+
+int TextFrame01::fullScreenRecNo() const
+{
+    return m_cursor->isOpen() ? m_cursor->recNo() : 0;
+}
+
+int TextFrame01::fullScreenCount() const
+{
+    return m_cursor->isOpen() ? m_cursor->rowCount() : 0;
+}
+
+bool TextFrame01::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == SelLessonLabel) {
+        if (type == QEvent::MouseButtonRelease) {
+            popUpLessonMenu(QCursor::pos());
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                popUpLessonMenu(SelLessonLabel->mapToGlobal(QPoint(0, SelLessonLabel->height())));
+                return true;
+            }
+        }
+        if (type == QEvent::Resize)
+            m_hint->hide();
+    } else if (watched == m_japaneseLabel || watched == m_chineseLabel || watched == m_sentenceArea) {
+        if (type == QEvent::MouseButtonDblClick) {
+            openFullScreen();
+            return true;
+        }
+    } else if (watched == m_sentenceList->viewport()) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            if (m_cycle.isPlaying())
+                return true; // the cycle owns the row while it runs
+            m_rowAtPress = m_cursor->currentRow();
+        }
+    } else if (watched == m_sentenceList && type == QEvent::KeyPress && m_cycle.isPlaying()) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            break;
+        }
+    }
+    return WorkFrame::eventFilter(watched, event);
+}
+
+} // namespace hoshi::reading

@@ -1,0 +1,386 @@
+// The text reader driven as a learner drives it (buttons, list, options, lesson menu) inside
+// a main window, against the test course.
+
+#include "ReadingSession.h"
+
+#include "app/MainForm.h"
+#include "widgets/BalloonHint.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableView>
+
+using namespace hoshi;
+
+namespace {
+
+QPoint rowCentre(QTableView *view, int row)
+{
+    return view->visualRect(view->model()->index(row, 0)).center();
+}
+
+bool enabled(ReadingSession &s, const char *name)
+{
+    return s.find<QWidget>(name)->isEnabled();
+}
+
+} // namespace
+
+class TestTextFrame01 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openingShowsStoredOptionsAndKeepsThem();
+    void partsSelectTheirSentences_data();
+    void partsSelectTheirSentences();
+    void everyMoveReadsTheSentenceOnce();
+    void cycleAtTheLastSentence_data();
+    void cycleAtTheLastSentence();
+    void pauseInThePauseLeavesTheStepIdle();
+    void loopToggleReloadsToTheFirstSentence();
+    void lessonChoiceReloadsAndEndsTheCycle();
+    void readingsAndPausesAtTheSink_data();
+    void readingsAndPausesAtTheSink();
+    void everySentenceFitsAtTheMinimumWindow();
+};
+
+void TestTextFrame01::openingShowsStoredOptionsAndKeepsThem()
+{
+    ReadingSession s;
+    s.set(QStringLiteral("SpeakTimes"), 3);
+    s.set(QStringLiteral("JGTime"), 2);
+    s.set(QStringLiteral("Loop"), 1);
+    s.set(QStringLiteral("Mute"), 1);
+    settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 10);
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
+    const QByteArray before = [] {
+        QFile f(settings().fileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(s.open(QStringLiteral("Hoshi第6课")));
+
+    QCOMPARE(g::CurrentStudyMode, 9);
+    QCOMPARE(s.find<QSpinBox>("sSpinEdit1")->value(), 3);
+    QCOMPARE(s.find<QSpinBox>("sSpinEdit2")->value(), 2);
+    QVERIFY(s.find<QCheckBox>("sCheckBox1")->isChecked());
+    QVERIFY(s.find<QCheckBox>("sCheckBox2")->isChecked());
+    QCOMPARE(s.find<QSlider>("sTrackBar1")->value(), 10);
+    QCOMPARE(s.text("SelLessonLabel"), QStringLiteral("Hoshi第6课"));
+    auto *parts = s.find<QComboBox>("sComboBox1");
+    QCOMPARE(parts->count(), 4);
+    QCOMPARE(parts->currentText(), QStringLiteral("前文"));
+    QCOMPARE(s.text("LL_DispLabel"), QStringLiteral("私は駅へ行きます。"));
+    QCOMPARE(s.text("LL_ChineseLabel"), QStringLiteral("我去车站。"));
+    QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("1/2"));
+    QCOMPARE(s.find<QLabel>("LL_JSPanel")->accessibleName(), QStringLiteral("1/2"));
+    QCOMPARE(s.find<QPushButton>("sBitBtn1")->text(), QStringLiteral("播 放"));
+    QVERIFY(!enabled(s, "sBitBtn3"));
+    QVERIFY(!enabled(s, "sBitBtn4"));
+    QVERIFY(enabled(s, "sBitBtn5"));
+    QVERIFY(s.noted().clips.isEmpty()); // loading shows the first sentence without reading it
+    {
+        QFile f(settings().fileName());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before); // showing the stored values wrote nothing
+    }
+
+    // Changes are written at once.
+    s.find<QSpinBox>("sSpinEdit1")->setValue(5);
+    s.find<QSpinBox>("sSpinEdit2")->setValue(4);
+    s.find<QCheckBox>("sCheckBox2")->click();
+    s.find<QSlider>("sTrackBar1")->setValue(-20);
+    QCOMPARE(s.get(QStringLiteral("SpeakTimes")), QStringLiteral("5"));
+    QCOMPARE(s.get(QStringLiteral("JGTime")), QStringLiteral("4"));
+    QCOMPARE(s.get(QStringLiteral("Mute")), QStringLiteral("0"));
+    QCOMPARE(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 0), -20);
+
+    // The first-use hint points at the lesson label.
+    auto *hint = s.frame->findChild<BalloonHint *>(QStringLiteral("CnHintWindow1"));
+    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 4000);
+    QCOMPARE(hint->title(), QStringLiteral("提示："));
+    QCOMPARE(hint->text(), QStringLiteral("点击这里，选择学习课程！"));
+}
+
+void TestTextFrame01::partsSelectTheirSentences_data()
+{
+    QTest::addColumn<QString>("lesson");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("canPlay");
+    QTest::addColumn<bool>("canGoOn");
+    QTest::newRow("lesson 2, all parts") << "Hoshi第2课" << 2 << "1/8"
+                                         << "これは本です。" << true << true;
+    QTest::newRow("lesson 6, 读解文") << "Hoshi第6课" << 2 << "1/2"
+                                      << "朝、駅へ行きました。" << true << true;
+    QTest::newRow("one sentence") << "Hoshi第15课" << 2 << "1/1"
+                                  << "富士山は高いです。" << true << false;
+    QTest::newRow("empty part") << "Hoshi第8课" << 2 << "0/0"
+                                << "" << false << false;
+}
+
+void TestTextFrame01::partsSelectTheirSentences()
+{
+    QFETCH(QString, lesson);
+    QFETCH(int, part);
+    QFETCH(QString, position);
+    QFETCH(QString, first);
+    QFETCH(bool, canPlay);
+    QFETCH(bool, canGoOn);
+    ReadingSession s;
+    QVERIFY(s.open(lesson, part));
+    QCOMPARE(s.text("LL_JSPanel"), position);
+    QCOMPARE(s.text("LL_DispLabel"), first);
+    QCOMPARE(enabled(s, "sBitBtn1"), canPlay);
+    QVERIFY(!enabled(s, "sBitBtn4"));
+    QCOMPARE(enabled(s, "sBitBtn5"), canGoOn);
+    QCOMPARE(s.find<QTableView>("DBGridEh1")->model()->rowCount(), position.section('/', 1).toInt());
+}
+
+void TestTextFrame01::everyMoveReadsTheSentenceOnce()
+{
+    ReadingSession s;
+    settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 15);
+    s.set(QStringLiteral("Mute"), 1);
+    QVERIFY(s.open());
+    auto *list = s.find<QTableView>("DBGridEh1");
+    auto &clips = s.noted().clips;
+
+    s.find<QPushButton>("sBitBtn5")->click();
+    QCOMPARE(s.noted().codes(), QStringList{"KZ1K0201002"});
+    QCOMPARE(clips[0].tempo, 15.0);
+    QVERIFY(clips[0].mute);
+    QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/4"));
+    QVERIFY(enabled(s, "sBitBtn4"));
+
+    // A click on another row moves there and reads it once; a click on the shown row reads it again.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 3));
+    QCOMPARE(s.noted().codes().mid(1), QStringList{"KZ1K0201004"});
+    QCOMPARE(s.text("LL_DispLabel"), QStringLiteral("これは私の雑誌です。"));
+    QVERIFY(!enabled(s, "sBitBtn5"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, 3));
+    QCOMPARE(s.noted().codes().mid(2), QStringList{"KZ1K0201004"});
+
+    // The keyboard in the list moves too.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(s.noted().codes().mid(3), QStringList{"KZ1K0201003"});
+    QCOMPARE(list->currentIndex().row(), 2);
+
+    // Previous down to the first sentence; there it is disabled.
+    s.find<QPushButton>("sBitBtn4")->click();
+    s.find<QPushButton>("sBitBtn4")->click();
+    QCOMPARE(s.noted().codes().mid(4), (QStringList{"KZ1K0201002", "KZ1K0201001"}));
+    QVERIFY(!enabled(s, "sBitBtn4"));
+    QCOMPARE(list->currentIndex().row(), 0);
+}
+
+void TestTextFrame01::cycleAtTheLastSentence_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("loop") << true;
+    QTest::newRow("no loop") << false;
+}
+
+void TestTextFrame01::cycleAtTheLastSentence()
+{
+    QFETCH(bool, loop);
+    ReadingSession s;
+    s.set(QStringLiteral("Loop"), loop ? 1 : 0);
+    QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
+    QObject::disconnect(s.audio.get(), &AudioService::finished, s.main, nullptr);
+    QObject::connect(s.audio.get(), &AudioService::finished, s.main, [] {
+        if (g::AutoPlaying && g::CurrentFrame)
+            g::CurrentFrame->autoPlayClipDone();
+    });
+    auto *start = s.find<QPushButton>("sBitBtn1");
+    start->click();
+    QVERIFY(g::AutoPlaying);
+    QVERIFY(start->isHidden());
+    QVERIFY(!s.find<QWidget>("sBitBtn2")->isHidden());
+    QVERIFY(!enabled(s, "sPanel1"));
+    QVERIFY(!enabled(s, "sBitBtn4"));
+    QVERIFY(!enabled(s, "sBitBtn5"));
+    QCOMPARE(s.noted().codes(), QStringList{"KZ1K0603001"});
+
+    s.endClip();
+    QTRY_COMPARE(s.noted().clips.size(), 2);
+    QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/2"));
+    s.endClip();
+    if (loop) {
+        QTRY_COMPARE(s.noted().clips.size(), 3);
+        QCOMPARE(s.noted().codes().last(), QStringLiteral("KZ1K0603001"));
+        QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("1/2"));
+        QVERIFY(g::AutoPlaying);
+        s.find<QPushButton>("sBitBtn3")->click();
+    } else {
+        QTRY_VERIFY(!g::AutoPlaying);
+        QCOMPARE(s.noted().clips.size(), 2);
+        QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/2"));
+    }
+    // Stopped: "播放" again, stop disabled, options back, previous by position.
+    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!start->isHidden());
+    QCOMPARE(start->text(), QStringLiteral("播放"));
+    QVERIFY(!enabled(s, "sBitBtn3"));
+    QVERIFY(enabled(s, "sPanel1"));
+    QCOMPARE(enabled(s, "sBitBtn4"), !loop);
+
+    // Releasing the frame ends everything it ran.
+    start->click();
+    QVERIFY(g::AutoPlaying);
+    s.closeFrame();
+    QVERIFY(!g::AutoPlaying);
+    QCOMPARE(g::CurrentStudyMode, 0);
+}
+
+void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
+{
+    ReadingSession s;
+    s.set(QStringLiteral("SpeakTimes"), 2);
+    QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
+    auto *start = s.find<QPushButton>("sBitBtn1");
+    start->click();
+    s.endClip(); // the pause after the first reading begins
+    QVERIFY(s.find<QTimer>("Timer_AutoSpeak")->isActive());
+    s.find<QPushButton>("sBitBtn2")->click();
+    QVERIFY(!g::AutoPlaying);
+    QCOMPARE(start->text(), QStringLiteral("继续"));
+    QVERIFY(enabled(s, "sBitBtn3"));
+    QVERIFY(enabled(s, "sPanel1"));
+    QTest::qWait(1300); // longer than the pause
+    QCOMPARE(s.noted().clips.size(), 1);
+
+    // "继续" reads the sentence again from its first reading: two readings, then the next.
+    start->click();
+    QCOMPARE(s.noted().codes(), (QStringList{"KZ1K0603001", "KZ1K0603001"}));
+    s.endClip();
+    QTRY_COMPARE(s.noted().clips.size(), 3);
+    QCOMPARE(s.noted().codes().last(), QStringLiteral("KZ1K0603001"));
+    s.endClip();
+    QTRY_COMPARE(s.noted().clips.size(), 4);
+    QCOMPARE(s.noted().codes().last(), QStringLiteral("KZ1K0603002"));
+}
+
+void TestTextFrame01::loopToggleReloadsToTheFirstSentence()
+{
+    ReadingSession s;
+    QVERIFY(s.open());
+    s.find<QPushButton>("sBitBtn5")->click();
+    s.find<QPushButton>("sBitBtn5")->click();
+    QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("3/4"));
+    const int read = int(s.noted().clips.size());
+    s.find<QCheckBox>("sCheckBox1")->click();
+    QCOMPARE(s.get(QStringLiteral("Loop")), QStringLiteral("1"));
+    QTRY_COMPARE(s.text("LL_JSPanel"), QStringLiteral("1/4"));
+    QCOMPARE(s.text("LL_DispLabel"), QStringLiteral("これは本です。"));
+    QCOMPARE(s.noted().clips.size(), read); // the reload shows without reading
+    QVERIFY(!enabled(s, "sBitBtn4"));
+}
+
+void TestTextFrame01::lessonChoiceReloadsAndEndsTheCycle()
+{
+    ReadingSession s;
+    QVERIFY(s.open());
+    s.find<QPushButton>("sBitBtn1")->click();
+    QVERIFY(g::AutoPlaying);
+    QAction *lesson8 = nullptr;
+    for (QAction *a : s.main->lessonMenu()->actions())
+        if (a->text() == QStringLiteral("Hoshi第8课"))
+            lesson8 = a;
+    QVERIFY(lesson8);
+    lesson8->trigger();
+    QVERIFY(s.waitLoaded());
+    QVERIFY(!g::AutoPlaying);
+    QCOMPARE(s.text("SelLessonLabel"), QStringLiteral("Hoshi第8课"));
+    QCOMPARE(s.get(QStringLiteral("Lesson")), QStringLiteral("Hoshi第8课"));
+    QCOMPARE(s.find<QComboBox>("sComboBox1")->count(), 4);
+    QCOMPARE(s.text("LL_DispLabel"), QStringLiteral("この部屋は広いです。"));
+    QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("1/2"));
+    QCOMPARE(s.find<QPushButton>("sBitBtn1")->text(), QStringLiteral("播放"));
+    QVERIFY(!enabled(s, "sBitBtn3"));
+}
+
+void TestTextFrame01::readingsAndPausesAtTheSink_data()
+{
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("mute");
+    QTest::newRow("three readings, two seconds") << 3 << 2 << false;
+    QTest::newRow("muted keeps the pace of the clips") << 1 << 1 << true;
+}
+
+void TestTextFrame01::readingsAndPausesAtTheSink()
+{
+    // Each sentence read `readings` times with `pause` seconds after every reading, through
+    // the real player; without loop the cycle ends after the pause that follows the last.
+    QFETCH(int, readings);
+    QFETCH(int, pause);
+    QFETCH(bool, mute);
+    ReadingSession s(true);
+    s.set(QStringLiteral("SpeakTimes"), readings);
+    s.set(QStringLiteral("JGTime"), pause);
+    s.set(QStringLiteral("Mute"), mute ? 1 : 0);
+    QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
+    QList<qint64> ends;
+    QObject::connect(s.audio.get(), &AudioService::finished, s.main, [&](AudioService::Channel c) {
+        if (c == AudioService::Channel::Clip)
+            ends << s.noted().clock.elapsed();
+    });
+    s.find<QPushButton>("sBitBtn1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!g::AutoPlaying, 40000);
+
+    QStringList expected;
+    for (const char *code : {"KZ1K0603001", "KZ1K0603002"})
+        for (int i = 0; i < readings; ++i)
+            expected << QString::fromLatin1(code);
+    QCOMPARE(s.noted().codes(), expected);
+    const QList<NotingAudio::Clip> clips = s.noted().clips;
+    const int n = int(expected.size());
+    QCOMPARE(ends.size(), n);
+    for (int i = 0; i < n; ++i) {
+        QVERIFY2(ends[i] > clips[i].at + 200, "a reading ends after its clip has played");
+        QCOMPARE(clips[i].mute, mute);
+        const qint64 pauseEnd = i + 1 < n ? clips[i + 1].at : s.noted().stops.last();
+        QVERIFY2(qAbs(pauseEnd - ends[i] - pause * 1000) <= 200,
+                 qPrintable(QStringLiteral("pause %1 after reading %2").arg(pauseEnd - ends[i]).arg(i + 1)));
+    }
+    QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/2"));
+}
+
+void TestTextFrame01::everySentenceFitsAtTheMinimumWindow()
+{
+    ReadingSession s;
+    s.main->resize(s.main->minimumSize());
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    QVERIFY(s.open(QStringLiteral("Hoshi第6课")));
+    QWidget *frame = s.frame;
+    QTRY_COMPARE(frame->size(), frame->size().expandedTo(frame->minimumSizeHint()));
+    // Every text of the built-in course in the two large labels.
+    auto *japanese = s.find<QLabel>("LL_DispLabel");
+    auto *chinese = s.find<QLabel>("LL_ChineseLabel");
+    const auto sentences = courseSentences();
+    QVERIFY(sentences.size() > 300);
+    for (const auto &[sentence, translation] : sentences) {
+        japanese->setText(sentence);
+        chinese->setText(translation);
+        QVERIFY2(fits(japanese), qPrintable(sentence));
+        QVERIFY2(fits(chinese), qPrintable(translation));
+    }
+    // The controls keep their own sizes.
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+            && !qobject_cast<QTableView *>(w) && w->minimumSizeHint().isValid())
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+    }
+}
+
+QTEST_MAIN(TestTextFrame01)
+#include "test_textframe01.moc"
