@@ -1,6 +1,7 @@
 // Construction of the text reader's controls; behaviour lives in TextFrame01.cpp.
 #include "reading/ReadingFonts.h"
 #include "reading/TextFrame01.h"
+#include "widgets/LessonLabel.h"
 
 #include "content/TableCursor.h"
 #include "widgets/BalloonHint.h"
@@ -101,7 +102,7 @@ void TextFrame01::buildOptions()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
 
-    SelLessonLabel = named(new QLabel(panel), "SelLessonLabel");
+    SelLessonLabel = named(new LessonLabel(panel), "SelLessonLabel");
     SelLessonLabel->setFont(chineseFont(11, true));
     SelLessonLabel->setCursor(Qt::PointingHandCursor);
     SelLessonLabel->setFocusPolicy(Qt::StrongFocus);

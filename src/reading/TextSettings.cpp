@@ -1,77 +1,71 @@
 #include "reading/TextSettings.h"
 
-#include "app/Globals.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 
 #include <algorithm>
 
 namespace hoshi::reading::textsettings {
 
-namespace {
-const QString Text = QStringLiteral("Text");
-const QString System = QStringLiteral("System");
-} // namespace
-
 // Out-of-range values in the file are brought into range: a count below 1 would never end
 // a sentence's readings.
 int speakTimes()
 {
-    return std::clamp(settings().ReadInteger(Text, QStringLiteral("SpeakTimes"), 1), 1, 99);
+    return std::clamp(cfg::Text::SpeakTimes.read(), 1, 99);
 }
 
 void setSpeakTimes(int value)
 {
-    settings().WriteInteger(Text, QStringLiteral("SpeakTimes"), value);
+    cfg::Text::SpeakTimes.write(value);
 }
 
 int pauseSeconds()
 {
-    return std::clamp(settings().ReadInteger(Text, QStringLiteral("JGTime"), 1), 1, 9);
+    return std::clamp(cfg::Text::JGTime.read(), 1, 9);
 }
 
 void setPauseSeconds(int value)
 {
-    settings().WriteInteger(Text, QStringLiteral("JGTime"), value);
+    cfg::Text::JGTime.write(value);
 }
 
 bool loop()
 {
-    return settings().ReadBool(Text, QStringLiteral("Loop"), false);
+    return cfg::Text::Loop.read();
 }
 
 void setLoop(bool value)
 {
-    settings().WriteBool(Text, QStringLiteral("Loop"), value);
+    cfg::Text::Loop.write(value);
 }
 
 bool mute()
 {
-    return settings().ReadBool(Text, QStringLiteral("Mute"), false);
+    return cfg::Text::Mute.read();
 }
 
 void setMute(bool value)
 {
-    settings().WriteBool(Text, QStringLiteral("Mute"), value);
+    cfg::Text::Mute.write(value);
 }
 
 int tempo()
 {
-    return std::clamp(settings().ReadInteger(System, QStringLiteral("Tempo"), 0), -50, 50);
+    return std::clamp(cfg::System::Tempo.read(), -50, 50);
 }
 
 void setTempo(int value)
 {
-    settings().WriteInteger(System, QStringLiteral("Tempo"), value);
+    cfg::System::Tempo.write(value);
 }
 
 QString lesson()
 {
-    return settings().ReadString(Text, QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
+    return cfg::Text::Lesson.read();
 }
 
 void setLesson(const QString &value)
 {
-    settings().WriteString(Text, QStringLiteral("Lesson"), value);
+    cfg::Text::Lesson.write(value);
 }
 
 } // namespace hoshi::reading::textsettings
