@@ -14,6 +14,7 @@ namespace {
 
 constexpr int IconWidth = 42;
 constexpr int SmallestPointSize = 9;
+constexpr int OneLineShrink = 4; // points a text may lose to stay on one line
 const QColor JoinBlue(0, 0, 255);
 
 QString stateText(MatchBoard::CellState state)
@@ -59,14 +60,14 @@ void MatchCell::display(const QString &text, const QPixmap &icon, MatchBoard::Ce
 {
     m_state = state;
     m_picture = icon;
+    m_plainText = text;
     m_text->setText(text);
     const bool marked = state == MatchBoard::CellState::Selected || state == MatchBoard::CellState::Matched;
     QFont f = m_font;
     f.setBold(marked);
     m_text->setFont(f);
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, marked ? JoinBlue : QColor(Qt::black));
-    m_text->setPalette(pal);
+    m_text->setStyleSheet(marked ? QStringLiteral("QLabel { color: #0000ff; }")
+                                 : QStringLiteral("QLabel { color: black; }"));
 
     const int side = qMax(16, qMin(IconWidth - 2, height() - 8));
     m_icon->setPixmap(icon.isNull() ? QPixmap()
@@ -101,10 +102,25 @@ bool MatchCell::textFits() const
 
 void MatchCell::fitText()
 {
-    if (m_text->text().isEmpty() || m_text->width() <= 0)
+    if (m_plainText.isEmpty() || m_text->width() <= 0)
         return;
     QFont f = m_text->font();
-    for (qreal size = m_font.pointSizeF(); size >= SmallestPointSize; size -= 1) {
+    const qreal largest = m_font.pointSizeF();
+    // On one line while a slightly smaller font allows it; then a word breaks before its
+    // kana ("written" / "『kana』") rather than inside it; then anywhere.
+    m_text->setText(m_plainText);
+    for (qreal size = largest; size >= largest - OneLineShrink; size -= 1) {
+        f.setPointSizeF(size);
+        m_text->setFont(f);
+        const bool oneLine =
+            m_text->heightForWidth(m_text->contentsRect().width()) < 2 * QFontMetrics(f).height();
+        if (oneLine && textFits())
+            return;
+    }
+    const QString kanaBreak = QStringLiteral(" 『");
+    if (m_plainText.contains(kanaBreak))
+        m_text->setText(QString(m_plainText).replace(kanaBreak, QStringLiteral("\n『")));
+    for (qreal size = largest; size >= SmallestPointSize; size -= 1) {
         f.setPointSizeF(size);
         m_text->setFont(f);
         if (textFits())

@@ -29,6 +29,7 @@ public:
     void display(const QString &text, const QPixmap &icon, MatchBoard::CellState state);
     void setIconShown(bool shown);
     MatchBoard::CellState state() const { return m_state; }
+    QString dealtText() const { return m_plainText; }
     QLabel *textLabel() const { return m_text; }
     QLabel *iconLabel() const { return m_icon; }
     // Whether the text fits its label without being cut.
@@ -47,6 +48,7 @@ private:
 
     CellRef m_ref;
     QFont m_font;
+    QString m_plainText; // the text as dealt (the label may show it broken before the kana)
     QLabel *m_icon;
     QLabel *m_text;
     QPixmap m_picture;

@@ -142,7 +142,7 @@ QStringList wordTexts(GameFrame1 *f)
 {
     QStringList texts;
     for (int row = 0; row < f->board().pairCount(); ++row)
-        texts << cell(f, {Side::Word, row})->textLabel()->text();
+        texts << cell(f, {Side::Word, row})->dealtText();
     return texts;
 }
 
@@ -190,7 +190,7 @@ void TestGameFrame::nineWordsPlayTwoRoundsThenWin()
     QCOMPARE(f->objectName(), QStringLiteral("GameFrame1"));
     QCOMPARE(f->board().pairCount(), 7);
     QCOMPARE(wordTexts(f), Lesson9.mid(0, 7));
-    QVERIFY(cell(f, {Side::Meaning, 0})->textLabel()->text().size() > 0);
+    QVERIFY(!cell(f, {Side::Meaning, 0})->dealtText().isEmpty());
 
     QSignalSpy ends(s.audio.get(), &AudioService::finished);
     joinAll(f);
@@ -216,7 +216,8 @@ void TestGameFrame::nineWordsPlayTwoRoundsThenWin()
     QCOMPARE(s.sound->files.last(), qMakePair(Channel::Effect, QStringLiteral("Win.wav")));
     // The board stays empty until a lesson is chosen.
     QCOMPARE(f->board().pairCount(), 0);
-    QVERIFY(cell(f, {Side::Word, 0})->textLabel()->text().isEmpty());
+    QVERIFY(cell(f, {Side::Word, 0})->dealtText().isEmpty()
+            && cell(f, {Side::Word, 0})->textLabel()->text().isEmpty());
     QVERIFY(f->findChild<LineStrip *>(QStringLiteral("Image1"))->lines().isEmpty());
     QVERIFY(!f->findChild<QTimer *>(QStringLiteral("Timer4"))->isActive());
     QCOMPARE(gauge(f)->value(), 60);
