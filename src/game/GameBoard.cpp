@@ -47,6 +47,7 @@ MatchCell::MatchCell(CellRef ref, const QFont &font, QWidget *parent)
     m_text->setFont(m_font);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setAttribute(Qt::WA_Hover); // idle cells light up under the mouse
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 6, 2);

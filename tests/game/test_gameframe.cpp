@@ -261,8 +261,8 @@ void TestGameFrame::clicksJoinSpeakAndSound()
     QCOMPARE(s.sound->files.size(), filesBefore);
     QCOMPARE(f->board().selection(), std::optional<CellRef>(CellRef{Side::Word, 1}));
 
-    // The same cell again cancels with the failure sound; so does a wrong meaning.
-    click(f, {Side::Word, 1});
+    // The same cell again (here its icon) cancels with the failure sound.
+    QTest::mouseClick(cell(f, {Side::Word, 1})->iconLabel(), Qt::LeftButton);
     QVERIFY(!f->board().selection());
     QCOMPARE(s.sound->files.last(), qMakePair(Channel::Effect, QStringLiteral("Fail.wav")));
     QVERIFY(!cell(f, {Side::Word, 1})->textLabel()->font().bold());
