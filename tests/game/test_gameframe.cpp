@@ -346,7 +346,10 @@ void TestGameFrame::timeOutAtTheTickAfterGameTimeRestarts()
     QVERIFY(!f->board().started());
 
     // A round won in its last second does not time out in the pause before the next round.
-    f->findChild<QTimer *>(QStringLiteral("Timer3"))->setInterval(400);
+    // (The whole round takes less than the two seconds of 150 ms; the pause is longer.)
+    box(f, 1)->click();
+    countdown->setInterval(150);
+    f->findChild<QTimer *>(QStringLiteral("Timer3"))->setInterval(1000);
     joinAll(f);
     QVERIFY(!countdown->isActive());
     QTRY_COMPARE(f->board().pairCount(), 2);
