@@ -20,6 +20,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace hoshi::game {
 
 namespace {
@@ -223,16 +225,16 @@ void GameFrame1::onCellClicked(CellRef ref)
         m_countdownTimer->start();
     switch (result.kind) {
     case Kind::Selected:
-        speakWord(result.spokenWord);
         showBoard();
+        speakWord(result.spokenWord);
         break;
     case Kind::Cancelled:
         showBoard();
         playEffect(FailureSound);
         break;
     case Kind::Joined:
-        speakWord(result.spokenWord);
         showBoard();
+        speakWord(result.spokenWord);
         if (m_board.complete())
             roundComplete();
         playEffect(SuccessSound);
@@ -297,7 +299,12 @@ void GameFrame1::speakWord(const QString &display)
     const QString code = soundCodeOf(memory(), display);
     if (code.isEmpty())
         return;
-    audio().playClip(code, m_tempoSlider->value(), false);
+    // A recording that cannot be played is reported, and the click still counts.
+    try {
+        audio().playClip(code, m_tempoSlider->value(), false);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()), this);
+    }
 }
 
 void GameFrame1::playEffect(const QString &file)

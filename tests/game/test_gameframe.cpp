@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <stdexcept>
+
 using namespace hoshi;
 using namespace hoshi::game;
 
@@ -46,10 +48,13 @@ public:
     };
     QList<Clip> clips;
     QList<QPair<Channel, QString>> files;
+    bool failClips = false; // as for a recording that cannot be decoded
 
     void playClip(const QString &code, double tempo, bool mute) override
     {
         clips.append({code, tempo, mute});
+        if (failClips)
+            throw std::runtime_error("clip cannot be decoded");
         AudioService::playClip(code, tempo, mute);
     }
     bool playFile(Channel channel, const QString &path) override
@@ -284,6 +289,15 @@ void TestGameFrame::clicksJoinSpeakAndSound()
     QTRY_COMPARE(f->board().joins().size(), 2);
     QCOMPARE(s.sound->clips.size(), clips);
     QCOMPARE(s.sound->files.size(), files);
+
+    // A recording that cannot be played is reported; the pair is joined all the same.
+    box(f, 1)->click();
+    s.sound->failClips = true;
+    click(f, {Side::Meaning, meaningRowOf(f, 2)});
+    click(f, {Side::Word, 2});
+    QCOMPARE(f->board().joins().size(), 3);
+    QCOMPARE(s.asked.size(), 1);
+    QVERIFY(s.asked[0].text.contains(QStringLiteral("clip cannot be decoded")));
 }
 
 void TestGameFrame::optionsAreShownAndStored()
