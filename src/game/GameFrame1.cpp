@@ -1,0 +1,415 @@
+#include "game/GameFrame1.h"
+#include "game/GameBoard.h"
+#include "game/GameWords.h"
+
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "app/Shell.h"
+#include "content/ContentDatabases.h"
+#include "content/ProgramFolder.h"
+#include "widgets/BalloonHint.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QFile>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace hoshi::game {
+
+namespace {
+
+const QString SuccessSound = QStringLiteral("OK.wav");
+const QString FailureSound = QStringLiteral("Fail.wav");
+const QString TimeOutSound = QStringLiteral("WRONG.wav");
+const QString WinSound = QStringLiteral("Win.wav");
+const QString PassSound = QStringLiteral("pass.wav");
+
+Database &memory()
+{
+    return ContentDatabases::instance().database(dbname::Memory);
+}
+
+} // namespace
+
+GameFrame1::GameFrame1(Shell &shell, QWidget *parent) : WorkFrame(QStringLiteral("GameFrame1"), shell, parent)
+{
+    buildControls();
+    m_loadTimer = makeTimer("Timer1", 1, true);
+    m_roundTimer = makeTimer("Timer2", 1, true);
+    m_nextRoundTimer = makeTimer("Timer3", 1500, true);
+    m_countdownTimer = makeTimer("Timer4", 1000, false);
+    m_gameEndTimer = makeTimer("Timer5", 1500, true);
+    m_hintTimer = makeTimer("Timer_Hint", 2000, true);
+    connect(m_loadTimer, &QTimer::timeout, this, &GameFrame1::onLoadTimer);
+    connect(m_roundTimer, &QTimer::timeout, this, &GameFrame1::onRoundTimer);
+    connect(m_nextRoundTimer, &QTimer::timeout, this, &GameFrame1::onNextRoundTimer);
+    connect(m_countdownTimer, &QTimer::timeout, this, &GameFrame1::onCountdownTick);
+    connect(m_gameEndTimer, &QTimer::timeout, this, &GameFrame1::onGameEndTimer);
+    connect(m_hintTimer, &QTimer::timeout, this, &GameFrame1::onHintTimer);
+
+    connect(m_boardView, &GameBoard::cellClicked, this, &GameFrame1::onCellClicked);
+    connect(m_speakBox, &QCheckBox::toggled, this, &GameFrame1::onSpeakToggled);
+    connect(m_soundsBox, &QCheckBox::toggled, this, &GameFrame1::onSoundsToggled);
+    connect(m_iconsBox, &QCheckBox::toggled, this, &GameFrame1::onIconsToggled);
+    connect(m_unlimitedBox, &QCheckBox::toggled, this, &GameFrame1::onUnlimitedToggled);
+}
+
+QTimer *GameFrame1::makeTimer(const char *name, int interval, bool singleShot)
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval);
+    timer->setSingleShot(singleShot);
+    return timer;
+}
+
+void GameFrame1::buildControls()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(6);
+
+    auto *options = new QFrame(this);
+    options->setObjectName(QStringLiteral("sPanel1"));
+    options->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(options);
+    grid->setContentsMargins(10, 6, 10, 6);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    auto box = [options](const char *name, const QString &caption) {
+        auto *b = new QCheckBox(caption, options);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    m_speakBox = box("sCheckBox1", QStringLiteral("朗读发音"));
+    m_soundsBox = box("sCheckBox2", QStringLiteral("声音提示"));
+    m_iconsBox = box("sCheckBox3", QStringLiteral("图标提示"));
+    m_unlimitedBox = box("sCheckBox4", QStringLiteral("不限时间"));
+
+    m_tempoSlider = new QSlider(Qt::Horizontal, options);
+    m_tempoSlider->setObjectName(QStringLiteral("sTrackBar1"));
+    m_tempoSlider->setRange(-50, 50);
+    m_tempoSlider->setPageStep(5);
+    m_tempoSlider->setTickInterval(10);
+    m_tempoSlider->setTickPosition(QSlider::TicksBelow);
+    m_tempoSlider->setMinimumWidth(120);
+    m_tempoSlider->setAccessibleName(QStringLiteral("朗读速度"));
+    auto *tempoCaption = new QLabel(QStringLiteral("朗读速度"), options);
+    tempoCaption->setBuddy(m_tempoSlider);
+
+    m_timeGauge = new QProgressBar(options);
+    m_timeGauge->setObjectName(QStringLiteral("sGauge1"));
+    m_timeGauge->setFormat(QStringLiteral("%p%"));
+    m_timeGauge->setMinimumWidth(140);
+    auto *timeCaption = new QLabel(QStringLiteral("计    时:"), options);
+
+    SelLessonLabel = new QLabel(options);
+    SelLessonLabel->setObjectName(QStringLiteral("SelLessonLabel"));
+    SelLessonLabel->setCursor(Qt::PointingHandCursor);
+    SelLessonLabel->setFocusPolicy(Qt::StrongFocus);
+    SelLessonLabel->setToolTip(QStringLiteral("点击这里，选择学习课程！"));
+    SelLessonLabel->setStyleSheet(QStringLiteral(
+        "QLabel { color: palette(highlight); text-decoration: underline; font-weight: bold; }"));
+    SelLessonLabel->installEventFilter(this);
+    auto *lessonCaption = new QLabel(QStringLiteral("学习课程:"), options);
+
+    grid->addWidget(m_speakBox, 0, 0);
+    grid->addWidget(m_soundsBox, 0, 1);
+    grid->addWidget(m_iconsBox, 0, 2);
+    grid->addWidget(m_unlimitedBox, 0, 3);
+    grid->addWidget(tempoCaption, 0, 4);
+    grid->addWidget(m_tempoSlider, 0, 5);
+    grid->addWidget(lessonCaption, 1, 0);
+    grid->addWidget(SelLessonLabel, 1, 1, 1, 3);
+    grid->addWidget(timeCaption, 1, 4);
+    grid->addWidget(m_timeGauge, 1, 5);
+    grid->setColumnStretch(5, 1);
+    root->addWidget(options);
+
+    m_boardView = new GameBoard(this);
+    root->addWidget(m_boardView, 1);
+
+    m_hint = new BalloonHint(this);
+    m_hint->setObjectName(QStringLiteral("CnHintWindow1"));
+}
+
+void GameFrame1::InitializationFrame()
+{
+    m_initialising = true;
+    m_icons.clear();
+    for (const QByteArray &data : loadIcons(ContentDatabases::instance().database(dbname::Resource))) {
+        QPixmap icon;
+        icon.loadFromData(data);
+        m_icons.append(icon);
+    }
+
+    Lesson = gamesettings::lesson();
+    showLesson();
+    m_options = gamesettings::read();
+    resetGauge();
+    m_tempoSlider->setValue(m_options.tempo);
+    m_speakBox->setChecked(m_options.speakWords);
+    m_soundsBox->setChecked(m_options.playSounds);
+    m_iconsBox->setChecked(m_options.showIcons);
+    m_unlimitedBox->setEnabled(true);
+    m_boardView->setIconsShown(m_options.showIcons);
+    m_initialising = false;
+
+    m_loadTimer->start();
+    if (g::HintShowCount < 9)
+        m_hintTimer->start();
+}
+
+void GameFrame1::selectLesson(const QString &lesson, const QString &parentCaption)
+{
+    m_unitName = parentCaption;
+    Lesson = lesson;
+    showLesson();
+    gamesettings::writeLesson(Lesson, m_unitName);
+    m_loadTimer->start();
+}
+
+void GameFrame1::showLesson()
+{
+    SelLessonLabel->setText(Lesson);
+    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
+}
+
+void GameFrame1::onLoadTimer()
+{
+    m_loadTimer->stop();
+    m_soundsBox->setEnabled(true);
+    m_iconsBox->setEnabled(true);
+    m_unlimitedBox->setEnabled(true);
+    m_options.gameTime = gamesettings::gameTime();
+    resetGauge();
+    ContentDatabases &dbs = ContentDatabases::instance();
+    loadLessonWords(dbs.database(dbname::WordText), memory(), dbs.wordKey(), Lesson, m_options.randomOrder);
+    m_roundTimer->start();
+}
+
+void GameFrame1::onRoundTimer()
+{
+    m_roundTimer->stop();
+    m_countdown.reset(m_options.gameTime);
+    m_countdownTimer->stop();
+    resetGauge();
+    const QList<RoundWord> words = takeRoundWords(memory());
+    const int n = int(words.size());
+    m_board.deal(words, shuffledNumbers(n), shuffledNumbers(n));
+    showBoard();
+}
+
+void GameFrame1::onNextRoundTimer()
+{
+    m_nextRoundTimer->stop();
+    m_roundTimer->start();
+}
+
+void GameFrame1::onCellClicked(CellRef ref)
+{
+    const MatchBoard::ClickResult result = m_board.click(ref);
+    using Kind = MatchBoard::ClickResult::Kind;
+    if (result.kind == Kind::Ignored)
+        return;
+    if (result.startsCountdown)
+        m_countdownTimer->start();
+    switch (result.kind) {
+    case Kind::Selected:
+        showBoard();
+        speakWord(result.spokenWord);
+        break;
+    case Kind::Cancelled:
+        showBoard();
+        playEffect(FailureSound);
+        break;
+    case Kind::Joined:
+        showBoard();
+        speakWord(result.spokenWord);
+        if (m_board.complete())
+            roundComplete();
+        playEffect(SuccessSound);
+        break;
+    case Kind::Ignored:
+        break;
+    }
+}
+
+void GameFrame1::roundComplete()
+{
+    // The round is won: its countdown must not run out during the pause before the next one.
+    m_countdownTimer->stop();
+    if (wordsLeft(memory()) == 0) {
+        m_gameEndTimer->start();
+        return;
+    }
+    playEffectIfPresent(AudioService::Channel::Clip, PassSound);
+    m_nextRoundTimer->start();
+}
+
+void GameFrame1::onCountdownTick()
+{
+    if (g::CurrentFrame != this) {
+        m_countdownTimer->stop();
+        return;
+    }
+    switch (m_countdown.tick(m_unlimitedBox->isChecked())) {
+    case RoundCountdown::Tick::Frozen:
+        return;
+    case RoundCountdown::Tick::Counted:
+        showSecondsLeft(m_countdown.left());
+        return;
+    case RoundCountdown::Tick::TimedOut:
+        break;
+    }
+    m_countdownTimer->stop();
+    playEffectIfPresent(AudioService::Channel::Effect, TimeOutSound);
+    showMessage(QStringLiteral("提示"), QStringLiteral("到时间了，要加油哦！确定后将会重新开始。"),
+                QMessageBox::Warning, QMessageBox::Ok, this);
+    resetGauge();
+    m_loadTimer->start();
+}
+
+void GameFrame1::onGameEndTimer()
+{
+    m_gameEndTimer->stop();
+    m_board.clear();
+    showBoard();
+    m_countdownTimer->stop();
+    resetGauge();
+    playEffectIfPresent(AudioService::Channel::Effect, WinSound);
+    showMessage(QStringLiteral("提示"),
+                QStringLiteral("恭喜顺利过关，继续努力哦！\n\n请选择单词内容，继续进行游戏。"),
+                QMessageBox::Information, QMessageBox::Ok, this);
+}
+
+void GameFrame1::speakWord(const QString &display)
+{
+    if (display.isEmpty() || !m_speakBox->isChecked())
+        return;
+    const QString code = soundCodeOf(memory(), display);
+    if (code.isEmpty())
+        return;
+    // A recording that cannot be played is reported, and the click still counts.
+    try {
+        audio().playClip(code, m_tempoSlider->value(), false);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()), this);
+    }
+}
+
+void GameFrame1::playEffect(const QString &file)
+{
+    if (m_options.playSounds)
+        audio().playFile(AudioService::Channel::Effect, programPath(file));
+}
+
+void GameFrame1::playEffectIfPresent(AudioService::Channel channel, const QString &file)
+{
+    const QString path = programPath(file);
+    if (!QFile::exists(path))
+        return;
+    audio().stop(channel);
+    audio().playFile(channel, path);
+}
+
+void GameFrame1::resetGauge()
+{
+    m_timeGauge->setRange(0, m_options.gameTime);
+    showSecondsLeft(m_options.gameTime);
+}
+
+void GameFrame1::showSecondsLeft(int seconds)
+{
+    m_timeGauge->setValue(seconds);
+    m_timeGauge->setAccessibleName(QStringLiteral("计时: 剩余%1秒").arg(seconds));
+}
+
+void GameFrame1::showBoard()
+{
+    m_boardView->showBoard(m_board, m_icons);
+}
+
+void GameFrame1::onSpeakToggled(bool on)
+{
+    if (m_initialising)
+        return;
+    gamesettings::writeSpeakWords(on);
+    m_options.speakWords = on;
+}
+
+void GameFrame1::onSoundsToggled(bool on)
+{
+    if (m_initialising)
+        return;
+    gamesettings::writePlaySounds(on);
+    m_options.playSounds = on;
+}
+
+void GameFrame1::onIconsToggled(bool on)
+{
+    if (m_initialising)
+        return;
+    gamesettings::writeShowIcons(on);
+    m_options.showIcons = on;
+    m_boardView->setIconsShown(on);
+}
+
+void GameFrame1::onUnlimitedToggled(bool on)
+{
+    if (!on)
+        return;
+    // Time stands still until the lesson is loaded again, which offers the box again.
+    m_unlimitedBox->setEnabled(false);
+    resetGauge();
+}
+
+void GameFrame1::onLessonLabelClicked()
+{
+    m_hint->hide();
+    QMenu *menu = shell().lessonMenu();
+    if (!menu)
+        return;
+    QPoint at = QCursor::pos();
+    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
+        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
+    menu->popup(at);
+}
+
+void GameFrame1::onHintTimer()
+{
+    m_hintTimer->stop();
+    const QPoint target = SelLessonLabel->mapToGlobal(QPoint(SelLessonLabel->width() / 3, 0));
+    m_hint->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"), 5000);
+    // The balloon sits above the label and points at it.
+    m_hint->move(target - QPoint(0, m_hint->height()));
+}
+
+bool GameFrame1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SelLessonLabel) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            onLessonLabelClicked();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                onLessonLabelClicked();
+                return true;
+            }
+        }
+    }
+    return WorkFrame::eventFilter(watched, event);
+}
+
+} // namespace hoshi::game
