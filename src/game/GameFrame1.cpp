@@ -1,6 +1,7 @@
 #include "game/GameFrame1.h"
 #include "game/GameBoard.h"
 #include "game/GameWords.h"
+#include "widgets/LessonLabel.h"
 
 #include "app/Globals.h"
 #include "app/MessageBox.h"
@@ -112,7 +113,7 @@ void GameFrame1::buildControls()
     m_timeGauge->setMinimumWidth(140);
     auto *timeCaption = new QLabel(QStringLiteral("计    时:"), options);
 
-    SelLessonLabel = new QLabel(options);
+    SelLessonLabel = new LessonLabel(options);
     SelLessonLabel->setObjectName(QStringLiteral("SelLessonLabel"));
     SelLessonLabel->setCursor(Qt::PointingHandCursor);
     SelLessonLabel->setFocusPolicy(Qt::StrongFocus);

@@ -1,56 +1,50 @@
 #include "game/GameSettings.h"
 
-#include "app/Globals.h"
-#include "app/SettingsFile.h"
+#include "app/Settings.h"
 
 namespace hoshi::game::gamesettings {
 
-namespace {
-const QString Section = QStringLiteral("Game01");
-}
-
 GameOptions read()
 {
-    const SettingsFile &ini = settings();
     GameOptions o;
-    o.tempo = ini.ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 0);
-    o.speakWords = ini.ReadBool(Section, QStringLiteral("SpeakForeignlanguage"), true);
-    o.showIcons = ini.ReadBool(Section, QStringLiteral("ICOTS"), true);
-    o.playSounds = ini.ReadBool(Section, QStringLiteral("SoundTS"), true);
-    o.randomOrder = ini.ReadBool(Section, QStringLiteral("RandomOrder"), true);
+    o.tempo = cfg::System::Tempo.read();
+    o.speakWords = cfg::Game01::SpeakForeignlanguage.read();
+    o.showIcons = cfg::Game01::ICOTS.read();
+    o.playSounds = cfg::Game01::SoundTS.read();
+    o.randomOrder = cfg::Game01::RandomOrder.read();
     o.gameTime = gameTime();
     return o;
 }
 
 int gameTime()
 {
-    return settings().ReadInteger(Section, QStringLiteral("GameTime"), 60);
+    return cfg::Game01::GameTime.read();
 }
 
 QString lesson()
 {
-    return settings().ReadString(Section, QStringLiteral("Lesson"), QStringLiteral("Hoshi第1课"));
+    return cfg::Game01::Lesson.read();
 }
 
 void writeLesson(const QString &lesson, const QString &unitName)
 {
-    settings().WriteString(Section, QStringLiteral("UnitName"), unitName);
-    settings().WriteString(Section, QStringLiteral("Lesson"), lesson);
+    cfg::Game01::UnitName.write(unitName);
+    cfg::Game01::Lesson.write(lesson);
 }
 
 void writeSpeakWords(bool on)
 {
-    settings().WriteBool(Section, QStringLiteral("SpeakForeignlanguage"), on);
+    cfg::Game01::SpeakForeignlanguage.write(on);
 }
 
 void writePlaySounds(bool on)
 {
-    settings().WriteBool(Section, QStringLiteral("SoundTS"), on);
+    cfg::Game01::SoundTS.write(on);
 }
 
 void writeShowIcons(bool on)
 {
-    settings().WriteBool(Section, QStringLiteral("ICOTS"), on);
+    cfg::Game01::ICOTS.write(on);
 }
 
 } // namespace hoshi::game::gamesettings
