@@ -15,6 +15,8 @@ public:
 
     void setFittedText(const QString &text);
     QFont nominalFont() const { return m_nominal; }
+    // The layout gives the label its room; the text never asks for more.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -23,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,10 +119,9 @@ void WordFrame01::buildOptions()
 {
     auto *p = named(panel(this), "sPanel1");
     m_optionsPanel = p;
-    auto *grid = new QGridLayout(p);
-    grid->setContentsMargins(10, 6, 5, 6);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    auto *rows = new QVBoxLayout(p);
+    rows->setContentsMargins(10, 6, 5, 6);
+    rows->setSpacing(6);
 
     m_speakTimesBox = named(new QSpinBox(p), "sSpinEdit1");
     m_speakTimesBox->setRange(1, 99);
@@ -139,7 +137,7 @@ void WordFrame01::buildOptions()
     m_tempoSlider->setSingleStep(1);
     m_tempoSlider->setTickInterval(5);
     m_tempoSlider->setTickPosition(QSlider::TicksBelow);
-    m_tempoSlider->setMinimumWidth(140);
+    m_tempoSlider->setFixedWidth(180);
     m_tempoSlider->setAccessibleName(QStringLiteral("朗读速度"));
     m_muteBox = named(new QCheckBox(QStringLiteral("关闭声音"), p), "sCheckBox2");
     m_randomBox = named(new QCheckBox(QStringLiteral("随机顺序"), p), "sCheckBox1");
@@ -167,20 +165,23 @@ void WordFrame01::buildOptions()
     auto *partCaption = caption(QStringLiteral("学习内容:"), p);
     partCaption->setBuddy(m_partBox);
 
-    grid->addWidget(speakCaption, 0, 0);
-    grid->addWidget(m_speakTimesBox, 0, 1);
-    grid->addWidget(pauseCaption, 0, 2);
-    grid->addWidget(m_pauseBox, 0, 3);
-    grid->addWidget(tempoCaption, 0, 4);
-    grid->addWidget(m_tempoSlider, 0, 5, 1, 2);
-    grid->addWidget(m_muteBox, 0, 7);
-    grid->addWidget(m_randomBox, 0, 8);
-    grid->addWidget(partCaption, 1, 0);
-    grid->addWidget(m_partBox, 1, 1, 1, 3);
-    grid->addWidget(lessonCaption, 1, 4);
+    // Two rows: what auto-play reads and how, then what is studied. The right end of the
+    // first row stays free for the first-use hint beside the lesson's name.
+    auto *reading = new QHBoxLayout;
+    reading->setSpacing(8);
+    for (QWidget *w : std::initializer_list<QWidget *>{speakCaption, m_speakTimesBox, pauseCaption,
+                                                       m_pauseBox, tempoCaption, m_tempoSlider})
+        reading->addWidget(w);
+    reading->addStretch(1);
+    auto *studied = new QHBoxLayout;
+    studied->setSpacing(8);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{partCaption, m_partBox, m_muteBox, m_randomBox, lessonCaption})
+        studied->addWidget(w);
     // The lesson label runs to the panel's right edge (5 px margin).
-    grid->addWidget(m_lessonLabel, 1, 5, 1, 4);
-    grid->setColumnStretch(6, 1);
+    studied->addWidget(m_lessonLabel, 1);
+    rows->addLayout(reading);
+    rows->addLayout(studied);
     p->installEventFilter(this);
 
     connect(m_speakTimesBox, &QSpinBox::valueChanged, this, [this] {
@@ -470,13 +471,16 @@ void WordFrame01::onHintDue()
         return;
     }
     m_hintWaiting = false;
+    // One line of text, beside the lesson's name: over the label's own free room and the free
+    // end of the row above, inside the options panel, covering no other control.
+    m_hint->setMinimumWidth(m_hint->fontMetrics().horizontalAdvance(HintText) + 32);
     m_hint->showHint(QPoint(), HintTitle, HintText, 5000);
-    // Beside the lesson's name, in the label's own free room: it covers no other control.
-    const QFontMetrics fm(m_lessonLabel->font());
-    const QPoint textEnd = m_lessonLabel->mapToGlobal(
-        QPoint(m_lessonLabel->contentsRect().left() + fm.horizontalAdvance(m_lessonLabel->text()) + 8,
-               m_lessonLabel->height() / 2));
-    m_hint->move(textEnd.x(), textEnd.y() - m_hint->height() / 2);
+    const int textEnd = m_lessonLabel->contentsRect().left()
+                        + QFontMetrics(m_lessonLabel->font()).horizontalAdvance(m_lessonLabel->text()) + 8;
+    const QRect options(m_optionsPanel->mapToGlobal(QPoint(0, 0)), m_optionsPanel->size());
+    const int x = m_lessonLabel->mapToGlobal(QPoint(textEnd, 0)).x();
+    const int y = qMax(options.top() + 2, options.center().y() - m_hint->height() / 2);
+    m_hint->move(x, y);
 }
 
 void WordFrame01::skinChanged()

@@ -124,7 +124,8 @@ WordArea buildWordArea(QWidget *page, const char *areaName, const char *wordName
     a.wordPanel = frame->wordPanel;
     a.word = wordLabel(wordName, 30, frame->wordPanel);
     a.roma = meaningLabel(romaName, 14, frame->wordPanel);
-    a.roma->setMinimumHeight(28);
+    a.roma->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    a.roma->setFixedHeight(30);
     wp->addWidget(a.word, 1);
     wp->addWidget(a.roma);
     frame->meaningPanel = new QWidget(frame);

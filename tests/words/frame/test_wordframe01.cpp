@@ -19,11 +19,22 @@
 #include "words/BrowsePage.h"
 #include "words/FollowReadPage.h"
 #include "words/Module.h"
+#include "words/SpellingPage.h"
+#include "words/WordByWordPage.h"
 #include "words/WordFrame01.h"
 #include "words/WordFrameArt.h"
+#include "words/WordPageParts.h"
+#include "words/drill/WordList.h"
 
+#include "app/Skin.h"
+#include "widgets/BalloonHint.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -129,6 +140,49 @@ public:
     }
 };
 
+// The texts of every word of the built-in course, as the pages show them.
+QList<WordTexts> courseWords()
+{
+    QList<WordTexts> words;
+    const QDir dir(QStringLiteral(HOSHI_SOURCE_DIR "/course/words"));
+    for (const QString &name : dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const QStringList header = lines.first().trimmed().split(QLatin1Char('\t'));
+        for (const QString &line : lines.mid(1)) {
+            if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            const auto cell = [&](const char *column) {
+                const int i = header.indexOf(QLatin1String(column));
+                const QString text = i >= 0 && i < cells.size() ? cells[i].trimmed() : QString();
+                return text.isEmpty() ? QVariant() : QVariant(text);
+            };
+            words.append({wordText(cell("hanzi"), cell("kana")), romaText(cell("roma")),
+                          meaningText(cell("pos"), cell("meaning"))});
+        }
+    }
+    return words;
+}
+
+// Whether a label shows its whole text: the text laid out in the label's font and width
+// needs no more room than the label has, and the label lies inside its parent.
+bool showsWhole(const QLabel *l)
+{
+    const QRect room = l->contentsRect();
+    const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect need = QFontMetrics(l->font()).boundingRect(room, flags, l->text());
+    return l->isVisible() && need.width() <= room.width() && need.height() <= room.height()
+           && l->parentWidget()->rect().contains(l->geometry());
+}
+
+QRect globalRect(const QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
 int rows(WordFrame01 *f)
 {
     return f->workingTable()->rowCount();
@@ -168,6 +222,11 @@ private slots:
     void spellingEndMessage_data();
     void spellingEndMessage();
     void reloadEndsAPendingResult();
+    void everyCourseWordShowsWhole();
+    void hintLevelThroughAccessibility_data();
+    void hintLevelThroughAccessibility();
+    void spectrumTakesTheNewSkin();
+    void firstUseHintWaitsAndCoversNothing();
 };
 
 void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
@@ -817,6 +876,177 @@ void TestWordFrame01::reloadEndsAPendingResult()
     QTest::qWait(1600); // past the right answer's pause
     QCOMPARE(rows(f), all);
     QCOMPARE(label(f, "PX_JSLabel")->text(), QStringLiteral("完成:0"));
+}
+
+// Every word of the built-in course shows whole on every page at the main window's minimum size.
+void TestWordFrame01::everyCourseWordShowsWhole()
+{
+    const QList<WordTexts> words = courseWords();
+    QCOMPARE(words.size(), 590);
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.main->resize(s.main->minimumSize());
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    QCOMPARE(s.main->size(), QSize(1002, 666));
+    WordFrame01 *f = s.open();
+    QVERIFY(f);
+
+    // The first text shown clipped, or an empty text.
+    const auto clipped = [&](const char *mode, const std::function<void(const WordTexts &)> &show,
+                             const QList<const char *> &labels) {
+        for (const WordTexts &word : words) {
+            show(word);
+            for (const char *name : labels)
+                if (!showsWhole(label(f, name)))
+                    return QStringLiteral("%1 %2: %3").arg(mode, name, label(f, name)->text());
+        }
+        return QString();
+    };
+    QCOMPARE(clipped("browse", [f](const WordTexts &w) { f->findChild<BrowsePage *>()->showTexts(w); },
+                     {"LL_DispLabel", "LL_ChineseLabel"}),
+             QString());
+
+    button(f, "sSpeedButton2")->click();
+    QVERIFY(Session::waitLoaded(f));
+    QCOMPARE(clipped("follow-read",
+                     [f](const WordTexts &w) {
+                         f->findChild<FollowReadPage *>()->showTexts(w, {w.word, w.word});
+                     },
+                     {"GD_DispLabel", "GD_RomanLabel", "GD_ChineseLabel", "GD_YiXueLabel", "GD_WeiXueLabel"}),
+             QString());
+
+    // The drill pages reveal every text after an answer.
+    button(f, "sSpeedButton3")->click();
+    QVERIFY(Session::waitLoaded(f));
+    button(f, "sSpeedButton7")->click();
+    QCOMPARE(clipped("word-by-word",
+                     [f](const WordTexts &w) { f->findChild<WordByWordPage *>()->showTexts(w); },
+                     {"ZC_DispLabel", "ZC_RomanLabel", "ZC_ChineseLabel"}),
+             QString());
+
+    button(f, "sSpeedButton4")->click();
+    QVERIFY(Session::waitLoaded(f));
+    answerBox(f)->setText(QStringLiteral("wrong"));
+    QTest::keyClick(answerBox(f), Qt::Key_Return);
+    timer(f, "PX_Timer")->stop(); // the revealed answer stays
+    QCOMPARE(clipped("spelling", [f](const WordTexts &w) { f->findChild<SpellingPage *>()->showTexts(w); },
+                     {"PX_DispLabel", "PX_RomanLabel", "PX_ChineseLabel"}),
+             QString());
+}
+
+// A screen reader's toggle or press on a hint level does what a click does.
+void TestWordFrame01::hintLevelThroughAccessibility_data()
+{
+    QTest::addColumn<QString>("modeButton");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("word-by-word, toggle") << "sSpeedButton3"
+                                          << "ZC_"
+                                          << "ZC_Learn_Mode" << QAccessibleActionInterface::toggleAction();
+    QTest::newRow("spelling, press") << "sSpeedButton4"
+                                     << "PX_"
+                                     << "PX_Learn_Mode" << QAccessibleActionInterface::pressAction();
+}
+
+void TestWordFrame01::hintLevelThroughAccessibility()
+{
+    QFETCH(QString, modeButton);
+    QFETCH(QString, prefix);
+    QFETCH(QString, key);
+    QFETCH(QString, action);
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    WordFrame01 *f = s.open();
+    QVERIFY(f);
+    button(f, qPrintable(modeButton))->click();
+    QVERIFY(Session::waitLoaded(f));
+    QLabel *word = label(f, qPrintable(prefix + QStringLiteral("DispLabel")));
+    QVERIFY(word->isVisible());
+
+    QAbstractButton *listening = button(f, qPrintable(prefix + QStringLiteral("sRadioButton3")));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(listening);
+    QVERIFY(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(action);
+    QTRY_VERIFY(listening->isChecked());
+    QTRY_COMPARE(s.get(key), QStringLiteral("3"));
+    QVERIFY(word->isHidden());
+}
+
+// The spectrum panel takes the colours of the skin just chosen, not of the one before.
+void TestWordFrame01::spectrumTakesTheNewSkin()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    WordFrame01 *f = s.open();
+    QVERIFY(f);
+    button(f, "sSpeedButton2")->click();
+    QVERIFY(Session::waitLoaded(f));
+    for (int preset : {1, 4}) {
+        s.main->ChangeSkinColor(preset);
+        const SkinPreset *skin = skinPreset(preset);
+        const QColor expected = tintedPalette(skin->saturation, skin->hueOffset).color(QPalette::Window);
+        QWidget *view = child<QWidget>(f, "SpectrumView");
+        QTRY_VERIFY(view->width() > 4 && view->height() > 4);
+        QTRY_COMPARE(view->grab().toImage().pixelColor(2, 2).rgb(), expected.rgb());
+    }
+}
+
+// The frame's first-use hint comes after the main window's home hint has gone, points at the
+// lesson choice and covers no control and not the title bar.
+void TestWordFrame01::firstUseHintWaitsAndCoversNothing()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.main->resize(s.main->minimumSize());
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    WordFrame01 *f = s.open();
+    QVERIFY(f);
+    BalloonHint *ours = child<BalloonHint>(f, "CnHintWindow1");
+    BalloonHint *home = nullptr;
+    for (BalloonHint *b : s.main->findChildren<BalloonHint *>())
+        if (b != ours)
+            home = b;
+    QVERIFY(home);
+
+    bool together = false;
+    struct ShowWatch : QObject
+    {
+        std::function<void()> onShow;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                onShow();
+            return false;
+        }
+    } watch;
+    watch.onShow = [&] { together = together || (home->isVisible() && ours->isVisible()); };
+    ours->installEventFilter(&watch);
+    home->installEventFilter(&watch);
+
+    QTRY_VERIFY_WITH_TIMEOUT(home->isVisible(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(ours->isVisible(), 12000);
+    QVERIFY(!together);
+    QVERIFY(!home->isVisible());
+    QCOMPARE(ours->text(), QStringLiteral("点击这里，选择学习课程！"));
+
+    const QRect hint = ours->frameGeometry();
+    QVERIFY2(s.main->geometry().contains(hint), "the hint stays below the title bar, inside the window");
+    QVERIFY2(hint.adjusted(-16, -16, 16, 16).intersects(globalRect(label(f, "SelLessonLabel"))),
+             "the hint is at the lesson choice");
+    for (QWidget *w : s.main->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || w == label(f, "SelLessonLabel")
+            || w->window() != s.main)
+            continue;
+        QVERIFY2(!hint.intersects(globalRect(w)),
+                 qPrintable(w->objectName() + QStringLiteral(" is covered")));
+    }
 }
 
 QTEST_MAIN(TestWordFrame01)
