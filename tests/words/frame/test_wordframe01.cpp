@@ -314,6 +314,8 @@ void TestWordFrame01::lessonChoiceReloadsInBrowse()
     QVERIFY(Session::waitLoaded(f));
     QCOMPARE(f->Lesson, QStringLiteral("Hoshi第6课"));
     QCOMPARE(label(f, "SelLessonLabel")->text(), QStringLiteral("Hoshi第6课"));
+    // A screen reader hears the lesson chosen.
+    QVERIFY(label(f, "SelLessonLabel")->accessibleName().contains(QStringLiteral("Hoshi第6课")));
     QCOMPARE(s.get(QStringLiteral("Lesson")), QStringLiteral("Hoshi第6课"));
     QCOMPARE(child<QComboBox>(f, "sComboBox1")->count(), 3);
     QCOMPARE(page(f), 0);
