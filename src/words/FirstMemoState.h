@@ -14,6 +14,9 @@ enum class StudyMode {
     Spelling = cjmode::Spelling,
 };
 
+inline constexpr StudyMode StudyModes[] = {StudyMode::Browse, StudyMode::FollowRead, StudyMode::WordByWord,
+                                           StudyMode::Spelling};
+
 // What a drill page shows of a word before it is answered (ZC_Learn_Mode / PX_Learn_Mode).
 enum class HintLevel {
     Word = 1,      // 单词认知: the word only

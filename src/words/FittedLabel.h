@@ -14,7 +14,6 @@ public:
     FittedLabel(const QFont &nominal, int minimumPointSize, QWidget *parent = nullptr);
 
     void setFittedText(const QString &text);
-    QFont nominalFont() const { return m_nominal; }
     // The layout gives the label its room; the text never asks for more.
     bool hasHeightForWidth() const override { return false; }
 

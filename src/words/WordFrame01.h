@@ -50,7 +50,6 @@ public:
     int autoPlayMode() const override { return int(StudyMode::Browse); }
     void autoPlayClipDone() override;
 
-    StudyMode mode() const { return m_mode; }
     // The working table of the current load.
     TableCursor *workingTable() const { return m_wordTable; }
 
@@ -58,6 +57,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static inline const QString LessonHintText = QStringLiteral("点击这里，选择学习课程！");
+
     // FirstMemoHost
     TableCursor &wordTable() const override { return *m_wordTable; }
     int loadedCount() const override { return m_loadedCount; }
