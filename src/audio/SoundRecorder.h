@@ -42,8 +42,6 @@ public:
     int StartFromDirectSoundDevice(int device, int channel, const QString &fileName = QString());
     // Ends a recording; recordingFinalizationDone(0) follows from the event loop.
     void RecorderStop();
-    void Stop() { RecorderStop(); }
-    void CdRippingStop() { RecorderStop(); }
     // Stops playback of the recording.
     void RecordedSoundStop();
     int status() const;

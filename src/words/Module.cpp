@@ -8,7 +8,7 @@ namespace hoshi::words {
 void registerModule(Shell &shell)
 {
     shell.addFrame({1, QStringLiteral("BarButton1")},
-                   [](Shell &s, QWidget *parent) { return new TWordFrame01(s, parent); });
+                   [](Shell &s, QWidget *parent) { return new WordFrame01(s, parent); });
 }
 
 } // namespace hoshi::words

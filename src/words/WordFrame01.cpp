@@ -1,17 +1,19 @@
-// The first-memorisation frame: initialisation, mode changes, the load step, the options
-// row, the lesson choice, the first-use hint and the release step.
+// The first-memorisation frame: construction, modes, the load step, the options row, the
+// lesson choice, the first-use hint and the release step.
 #include "words/WordFrame01.h"
-#include "widgets/FrequencyBarsView.h"
+#include "words/BrowsePage.h"
+#include "words/FirstMemoSettings.h"
+#include "words/FollowReadPage.h"
+#include "words/SpellingPage.h"
+#include "words/WordByWordPage.h"
 #include "words/WordFrameArt.h"
-#include "words/drill/DrillModes.h"
+#include "words/WordPageParts.h"
 #include "words/drill/UnfinishedStore.h"
 #include "words/drill/WordList.h"
 
-#include "app/AboutForm.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
-#include "app/Settings.h"
 #include "app/Shell.h"
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
@@ -21,26 +23,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace hoshi::words {
 
 namespace {
 
 constexpr auto Kind = WordFrameKind::FirstMemorisation;
+const QString HintTitle = QStringLiteral("提示：");
 
-// Clears the guard when a handler ends, also when an error ends it early.
+// Clears a guard when a handler ends, also when an error ends it early.
 struct GuardReset
 {
     bool &flag;
@@ -49,139 +49,23 @@ struct GuardReset
 
 } // namespace
 
-TWordFrame01::~TWordFrame01()
+QToolButton *WordFrame01::modeButton(StudyMode mode) const
 {
-    Timer_AutoSpeak.stop();
-    ZC_JSTimer.stop();
-    PX_Timer.stop();
+    return m_modeButtons[int(mode) - 1];
 }
 
-void TWordFrame01::connectControls()
+// Image 1 for the current mode, 2 for a mode marked learnt, 0 for the others; before any mode
+// is current every button shows image 0.
+void WordFrame01::setModeImages(StudyMode current, bool anyCurrent)
 {
-    ABSQuery_Temp = new TableCursor(dbname::Memory, WordTempTable, this);
-    connect(ABSQuery_Temp, &TableCursor::afterScroll, this, &TWordFrame01::afterScroll);
-
-    for (QToolButton *b : {sSpeedButton1, sSpeedButton2, sSpeedButton3, sSpeedButton4}) {
-        const int mode = b->property("mode").toInt();
-        connect(b, &QToolButton::clicked, this, [this, mode] { enterMode(mode); });
-    }
-    connect(&Timer1, &QTimer::timeout, this, &TWordFrame01::Timer1Timer);
-    connect(&Timer_AutoSpeak, &QTimer::timeout, this, &TWordFrame01::Timer_AutoSpeakTimer);
-    connect(&Timer_Hint, &QTimer::timeout, this, &TWordFrame01::Timer_HintTimer);
-    connect(&ZC_JSTimer, &QTimer::timeout, this, &TWordFrame01::ZC_JSTimerTimer);
-    connect(&PX_Timer, &QTimer::timeout, this, &TWordFrame01::PX_TimerTimer);
-
-    connect(sSpinEdit1, &QSpinBox::valueChanged, this, &TWordFrame01::sSpinEdit1Change);
-    connect(sSpinEdit2, &QSpinBox::valueChanged, this, &TWordFrame01::sSpinEdit2Change);
-    connect(sCheckBox1, &QCheckBox::toggled, this, &TWordFrame01::sCheckBox1Click);
-    connect(sCheckBox2, &QCheckBox::toggled, this, &TWordFrame01::sCheckBox2Click);
-    connect(sTrackBar1, &QSlider::valueChanged, this, &TWordFrame01::sTrackBar1Change);
-    connect(sComboBox1, &QComboBox::currentIndexChanged, this, [this] { Timer1.start(); });
-
-    connect(sBitBtn1, &QPushButton::clicked, this, &TWordFrame01::sBitBtn1Click);
-    connect(sBitBtn2, &QPushButton::clicked, this, &TWordFrame01::sBitBtn2Click);
-    connect(sBitBtn3, &QPushButton::clicked, this, &TWordFrame01::sBitBtn3Click);
-    connect(sBitBtn4, &QPushButton::clicked, this, &TWordFrame01::sBitBtn4Click);
-    connect(sBitBtn5, &QPushButton::clicked, this, &TWordFrame01::sBitBtn5Click);
-    connect(sSpeedButton5, &QToolButton::clicked, this, [] {
-        // The full-screen window is not part of the program yet.
-    });
-    connect(DBGridEh1, &QTableView::clicked, this,
-            [this](const QModelIndex &index) { gridCellClicked(index.row()); });
-
-    connect(sBitBtn7, &QPushButton::clicked, this, &TWordFrame01::playCurrentWord);
-    connect(sSpeedButton13, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton13Click);
-    connect(sSpeedButton14, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton14Click);
-    connect(sSpeedButton15, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton15Click);
-    connect(sSpeedButton16, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton16Click);
-    connect(sSpeedButton17, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton17Click);
-    connect(ComboInputDevices, &QComboBox::currentIndexChanged, this, &TWordFrame01::ComboInputDevicesChange);
-    connect(ComboInputChannels, &QComboBox::currentIndexChanged, this,
-            &TWordFrame01::ComboInputChannelsChange);
-    connect(SliderVolume1, &QSlider::valueChanged, this, &TWordFrame01::SliderVolume1Change);
-
-    const QList<QRadioButton *> zc{ZC_sRadioButton1, ZC_sRadioButton2, ZC_sRadioButton3};
-    const QList<QRadioButton *> px{PX_sRadioButton1, PX_sRadioButton2, PX_sRadioButton3};
-    for (int i = 0; i < 3; ++i) {
-        connect(zc[i], &QRadioButton::clicked, this, [this, i] { hintLevelClicked(3, i + 1); });
-        connect(px[i], &QRadioButton::clicked, this, [this, i] { hintLevelClicked(4, i + 1); });
-    }
-    connect(sSpeedButton6, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton6Click);
-    connect(sSpeedButton7, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton7Click);
-    connect(sSpeedButton8, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton8Click);
-    connect(sSpeedButton9, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton9Click);
-    connect(sSpeedButton10, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton10Click);
-    connect(sSpeedButton11, &QPushButton::clicked, this, &TWordFrame01::playCurrentWord);
-    connect(sSpeedButton12, &QPushButton::clicked, this, [this] {
-        playCurrentWord();
-        sEdit1->setFocus();
-    });
-}
-
-TableCursor *TWordFrame01::workingTable() const
-{
-    return ABSQuery_Temp;
-}
-
-int TWordFrame01::modeImage(const QToolButton *button)
-{
-    return button->property("imageIndex").toInt();
-}
-
-void TWordFrame01::InitializationFrame()
-{
-    init_BZ = true;
-    fillInputDevices();
-    skinChanged();
-    audio().recorder().RecordedSoundFreeMemory();
-
-    SpeakTimes = cfg::WordCJ::SpeakTimes.read();
-    JGTime = cfg::WordCJ::JGTime.read();
-    Mute = cfg::WordCJ::Mute.read();
-    Tempo = cfg::System::Tempo.read();
-    RandomOrder = cfg::WordCJ::RandomOrder.read();
-    Lesson = cfg::WordCJ::Lesson.read();
-
-    sSpinEdit1->setValue(SpeakTimes);
-    sSpinEdit2->setValue(JGTime);
-    sCheckBox1->setChecked(RandomOrder);
-    sCheckBox2->setChecked(Mute);
-    sTrackBar1->setValue(Tempo);
-    SelLessonLabel->setText(Lesson);
-    ListLearnNR(Lesson);
-
-    const OpeningMode opening = modeOnOpening(Kind);
-    if (opening.showCompletion) {
-        g::CurrentStudyMode = 1;
-        sSpeedButton1->click();
-        for (QToolButton *b : {sSpeedButton1, sSpeedButton2, sSpeedButton3, sSpeedButton4}) {
-            b->setIcon(modePicture(b->property("mode").toInt(), 2));
-            b->setProperty("imageIndex", 2);
-        }
-        const QString main = g::MainForm ? g::MainForm->windowTitle() : QString();
-        showMessage(main + QStringLiteral("提示"),
-                    Lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
-                    QMessageBox::Warning, QMessageBox::Ok, this);
-    } else if (opening.mode >= 1 && opening.mode <= 4) {
-        const QList<QToolButton *> buttons{sSpeedButton1, sSpeedButton2, sSpeedButton3, sSpeedButton4};
-        buttons[opening.mode - 1]->click();
-    }
-
-    init_BZ = false;
-    if (g::HintShowCount < 3)
-        Timer_Hint.start();
-}
-
-void TWordFrame01::setModeImages(int current)
-{
-    for (QToolButton *b : {sSpeedButton1, sSpeedButton2, sSpeedButton3, sSpeedButton4}) {
-        const int mode = b->property("mode").toInt();
+    for (StudyMode mode : StudyModes) {
         int image = 0;
-        if (mode == current)
+        if (anyCurrent && mode == current)
             image = 1;
-        else if (current != 0 && cfg::WordCJ::Learn(mode).read() != 0)
+        else if (anyCurrent && firstmemo::modeLearnt(mode))
             image = 2;
-        b->setIcon(modePicture(mode, image));
+        QToolButton *b = modeButton(mode);
+        b->setIcon(modePicture(int(mode), image));
         b->setProperty("imageIndex", image);
         b->setAccessibleDescription(image == 1   ? QStringLiteral("当前")
                                     : image == 2 ? QStringLiteral("已学完")
@@ -189,349 +73,280 @@ void TWordFrame01::setModeImages(int current)
     }
 }
 
-void TWordFrame01::enterMode(int mode)
+void WordFrame01::InitializationFrame()
 {
-    if (g::CurrentStudyMode == 1 && g::AutoPlaying)
+    m_initialising = true;
+    m_followReadPage->fillInputDevices();
+    m_followReadPage->colourSpectrum();
+    audio().recorder().RecordedSoundFreeMemory();
+
+    m_mute = firstmemo::mute();
+    Lesson = firstmemo::lesson();
+    m_speakTimesBox->setValue(firstmemo::speakTimes());
+    m_pauseBox->setValue(firstmemo::pauseSeconds());
+    m_randomBox->setChecked(firstmemo::randomOrder());
+    m_muteBox->setChecked(m_mute);
+    m_tempoSlider->setValue(firstmemo::tempo());
+    showLesson();
+    fillParts();
+
+    const OpeningMode opening = modeOnOpening(Kind);
+    if (opening.showCompletion) {
+        g::CurrentStudyMode = int(StudyMode::Browse);
+        modeButton(StudyMode::Browse)->click();
+        for (StudyMode mode : StudyModes) {
+            modeButton(mode)->setIcon(modePicture(int(mode), 2));
+            modeButton(mode)->setProperty("imageIndex", 2);
+        }
+        const QString main = g::MainForm ? g::MainForm->windowTitle() : QString();
+        showMessage(main + QStringLiteral("提示"),
+                    Lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
+                    QMessageBox::Warning, QMessageBox::Ok, this);
+    } else if (opening.mode >= 1 && opening.mode <= 4) {
+        modeButton(StudyMode(opening.mode))->click();
+    }
+
+    m_initialising = false;
+    // The main window's own first-use balloons: this frame's hint waits until they are gone.
+    for (BalloonHint *other : window()->findChildren<BalloonHint *>())
+        if (other != m_hint)
+            other->installEventFilter(this);
+    if (g::HintShowCount < 3)
+        m_hintTimer->start();
+}
+
+void WordFrame01::showLesson()
+{
+    m_lessonLabel->setText(Lesson);
+    m_lessonLabel->setAccessibleName(QStringLiteral("学习课程：") + Lesson);
+}
+
+void WordFrame01::fillParts()
+{
+    const QSignalBlocker block(m_partBox);
+    m_partBox->clear();
+    m_partBox->addItems(lessonPartItems(Lesson));
+    m_partBox->setCurrentIndex(0);
+}
+
+void WordFrame01::enterMode(StudyMode mode)
+{
+    modeButton(mode)->click();
+}
+
+void WordFrame01::onModeClicked(StudyMode mode)
+{
+    if (g::CurrentStudyMode == int(StudyMode::Browse) && g::AutoPlaying)
         g::AutoPlaying = false;
-    Timer_AutoSpeak.stop();
     audio().stopAndClose(AudioService::Channel::Clip);
     // A running cycle leaves the browse controls as they were: put them back to stopped.
-    sPanel1->setEnabled(true);
-    sBitBtn1->setText(QStringLiteral("播 放"));
-    sBitBtn1->show();
-    sBitBtn2->hide();
-    sBitBtn3->setEnabled(false);
+    m_browsePage->resetPlayback();
+    m_browsePage->clearTexts();
+    m_followReadPage->clearTexts();
+    m_wordByWordPage->reset();
+    m_spellingPage->reset();
 
-    clearAllWordLabels();
-    ZC_JSTimer.stop();
-    PX_Timer.stop();
-    sLabel7->clear();
-    sPageControl2->setCurrentIndex(0);
-    ZC_JSLabel->setText(QStringLiteral("完成:"));
-    ZC_RecCount_Label->setText(QStringLiteral("总共:"));
-    Image2->clear();
-    sEdit1->clear();
-    PX_JSLabel->setText(QStringLiteral("完成:"));
-    PX_RecCount_Label->setText(QStringLiteral("总共:"));
-
-    sPageControl1->setCurrentIndex(mode - 1);
-    g::CurrentStudyMode = mode;
+    m_mode = mode;
+    m_pages->setCurrentIndex(int(mode) - 1);
+    g::CurrentStudyMode = int(mode);
     setModeImages(mode);
 
-    // Showing 1 in the spin boxes and an unchecked mute box in the drill-like modes does not
-    // store them: the learner's browse settings stay as they are.
-    const auto showSpinValues = [this](int speakTimes, int jgTime) {
-        const QSignalBlocker b1(sSpinEdit1), b2(sSpinEdit2);
-        sSpinEdit1->setValue(speakTimes);
-        sSpinEdit2->setValue(jgTime);
+    // Showing 1 in the spin boxes and an unchecked mute box in follow-read and word-by-word
+    // does not store them: the learner's browse settings stay as they are.
+    const auto showOptions = [this](int speakTimes, int pauseSeconds, bool mute, bool enabled) {
+        const QSignalBlocker b1(m_speakTimesBox), b2(m_pauseBox), b3(m_muteBox);
+        m_speakTimesBox->setValue(speakTimes);
+        m_pauseBox->setValue(pauseSeconds);
+        m_muteBox->setChecked(mute);
+        for (QWidget *w : std::initializer_list<QWidget *>{m_speakTimesBox, m_pauseBox, m_muteBox})
+            w->setEnabled(enabled);
     };
     switch (mode) {
-    case cjmode::Browse: {
-        showSpinValues(cfg::WordCJ::SpeakTimes.read(), cfg::WordCJ::JGTime.read());
-        sSpinEdit1->setEnabled(true);
-        sSpinEdit2->setEnabled(true);
-        {
-            const QSignalBlocker b(sCheckBox2);
-            sCheckBox2->setChecked(Mute);
-        }
-        sCheckBox2->setEnabled(true);
-        cfg::WordCJ::UnfinishedWZ.write(1);
-        connectGrid(true);
+    case StudyMode::Browse:
+        showOptions(firstmemo::speakTimes(), firstmemo::pauseSeconds(), m_mute, true);
+        firstmemo::writeBrowseEntered();
+        m_browsePage->connectGrid(true);
+        break;
+    case StudyMode::FollowRead:
+        showOptions(1, 1, false, false);
+        m_browsePage->connectGrid(false);
+        m_followReadPage->focusPlayButton();
+        break;
+    case StudyMode::WordByWord:
+        showOptions(1, 1, false, false);
+        m_browsePage->connectGrid(false);
+        m_wordByWordPage->enter();
+        break;
+    case StudyMode::Spelling:
+        m_browsePage->connectGrid(false);
+        m_spellingPage->enter();
         break;
     }
-    case cjmode::FollowRead:
-    case cjmode::WordByWord: {
-        showSpinValues(1, 1);
-        sSpinEdit1->setEnabled(false);
-        sSpinEdit2->setEnabled(false);
-        {
-            const QSignalBlocker b(sCheckBox2);
-            sCheckBox2->setChecked(false);
-        }
-        sCheckBox2->setEnabled(false);
-        connectGrid(false);
-        if (mode == cjmode::FollowRead) {
-            sBitBtn7->setFocus();
-        } else {
-            sLabel7->setText(QStringLiteral(" 您是否记得这个单词？判断时间(秒)：15"));
-            sPageControl2->setCurrentIndex(0);
-            const int level = cfg::WordCJ::ZC_Learn_Mode.read();
-            const QList<QRadioButton *> zc{ZC_sRadioButton1, ZC_sRadioButton2, ZC_sRadioButton3};
-            if (level >= 1 && level <= 3)
-                zc[level - 1]->setChecked(true);
-        }
-        break;
-    }
-    case cjmode::Spelling: {
-        connectGrid(false);
-        const int level = cfg::WordCJ::PX_Learn_Mode.read();
-        const QList<QRadioButton *> px{PX_sRadioButton1, PX_sRadioButton2, PX_sRadioButton3};
-        if (level >= 1 && level <= 3)
-            px[level - 1]->setChecked(true);
-        break;
-    }
-    default:
-        break;
-    }
-    Timer1.setInterval(200);
-    Timer1.start();
+    m_loadTimer->setInterval(200);
+    m_loadTimer->start();
 }
 
-void TWordFrame01::Timer1Timer()
+void WordFrame01::reload()
 {
-    Timer1.stop();
-    // A reload ends the drill at once: a pending result must not act on the new list.
-    PX_Timer.stop();
-    ZC_JSTimer.stop();
-    init_BZ = true;
-    const GuardReset guard{init_BZ};
-    const int mode = sPageControl1->currentIndex() + 1;
+    m_loadTimer->start();
+}
+
+void WordFrame01::onLoadDue()
+{
+    m_loadTimer->stop();
+    // A reload ends a drill at once: a pending result or countdown must not act on the new list.
+    m_wordByWordPage->stopDrill();
+    m_spellingPage->stopDrill();
+    m_initialising = true;
+    const GuardReset guard{m_initialising};
     LoadRequest request;
     request.lesson = Lesson;
-    request.partIndex = sComboBox1->currentIndex();
-    request.partText = sComboBox1->currentText();
-    request.randomOrder = RandomOrder;
+    request.partIndex = m_partBox->currentIndex();
+    request.partText = m_partBox->currentText();
+    request.randomOrder = m_randomBox->isChecked();
 
-    // The drill pages' displays do not look at init_BZ: keep them quiet while the table fills.
-    ZC_PX_LearnWCQK_BZ = true;
-    LoadOutcome outcome;
-    try {
-        outcome = loadWords(Kind, mode, *ABSQuery_Temp, request, this);
-    } catch (...) {
-        ZC_PX_LearnWCQK_BZ = false;
-        throw;
-    }
-    RecCount = outcome.RecCount;
-    if (outcome.restored) {
-        if (mode == cjmode::FollowRead && outcome.RecordWZ >= 1)
-            ABSQuery_Temp->moveTo(outcome.RecordWZ);
-        showFirstWord(true);
-        return;
-    }
-    LL_JSPanel->setText(QStringLiteral("1/%1").arg(RecCount));
-    showFirstWord(false);
-}
-
-void TWordFrame01::showFirstWord(bool restored)
-{
-    switch (sPageControl1->currentIndex() + 1) {
-    case cjmode::Browse:
-        browseFirstWord();
+    const LoadOutcome outcome = loadWords(Kind, int(m_mode), *m_wordTable, request, this);
+    m_loadedCount = outcome.RecCount;
+    if (outcome.restored && m_mode == StudyMode::FollowRead && outcome.RecordWZ >= 1)
+        m_wordTable->moveTo(outcome.RecordWZ);
+    switch (m_mode) {
+    case StudyMode::Browse:
+        m_browsePage->showFirstWord();
         break;
-    case cjmode::FollowRead:
-        followShowWord(true, restored);
+    case StudyMode::FollowRead:
+        m_followReadPage->showFirstWord(outcome.restored);
         break;
-    default:
-        drillShowWord(true, restored);
+    case StudyMode::WordByWord:
+        m_wordByWordPage->showFirstWord(outcome.restored);
+        break;
+    case StudyMode::Spelling:
+        m_spellingPage->showFirstWord(outcome.restored);
         break;
     }
 }
 
-void TWordFrame01::afterScroll()
-{
-    switch (sPageControl1->currentIndex() + 1) {
-    case cjmode::Browse:
-        browseShowWord();
-        break;
-    case cjmode::FollowRead:
-        followShowWord(false, false);
-        break;
-    default:
-        drillShowWord(false, false);
-        break;
-    }
-}
-
-void TWordFrame01::ListLearnNR(const QString &LessonStr)
-{
-    const QSignalBlocker block(sComboBox1);
-    sComboBox1->clear();
-    sComboBox1->addItems(lessonPartItems(LessonStr));
-    sComboBox1->setCurrentIndex(0);
-}
-
-void TWordFrame01::selectLesson(const QString &lesson, const QString &parentCaption)
+void WordFrame01::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)
     Lesson = lesson;
-    SelLessonLabel->setText(Lesson);
-    cfg::WordCJ::Lesson.write(Lesson);
-    if (fullScreenShowing()) {
-        // Stop command of the full-screen window (not part of the program yet).
-    }
-    ListLearnNR(Lesson);
-    sSpeedButton1->click();
+    showLesson();
+    firstmemo::writeLesson(Lesson);
+    fillParts();
+    modeButton(StudyMode::Browse)->click();
 }
 
-void TWordFrame01::sSpinEdit1Change()
+void WordFrame01::playCurrentWord()
 {
-    if (init_BZ)
+    if (!m_wordTable->isOpen() || m_wordTable->isEmpty())
         return;
-    cfg::WordCJ::SpeakTimes.write(sSpinEdit1->value());
+    audio().playClip(m_wordTable->text(QStringLiteral("SoundCode")), m_tempoSlider->value(),
+                     m_muteBox->isChecked());
 }
 
-void TWordFrame01::sSpinEdit2Change()
+void WordFrame01::autoPlayRunning(bool running)
 {
-    if (init_BZ)
+    m_optionsPanel->setEnabled(!running);
+}
+
+void WordFrame01::autoPlayClipDone()
+{
+    if (g::CurrentStudyMode != int(StudyMode::Browse) || !g::AutoPlaying || g::CurrentFrame != this)
         return;
-    cfg::WordCJ::JGTime.write(sSpinEdit2->value());
+    m_browsePage->clipDone();
 }
 
-void TWordFrame01::sCheckBox1Click()
+void WordFrame01::onLessonLabelClicked()
 {
-    if (init_BZ)
-        return;
-    RandomOrder = sCheckBox1->isChecked();
-    cfg::WordCJ::RandomOrder.write(RandomOrder);
-    Timer1.start();
-}
-
-void TWordFrame01::sCheckBox2Click()
-{
-    if (init_BZ)
-        return;
-    Mute = sCheckBox2->isChecked();
-    cfg::WordCJ::Mute.write(Mute);
-}
-
-void TWordFrame01::sTrackBar1Change()
-{
-    if (init_BZ)
-        return;
-    cfg::System::Tempo.write(sTrackBar1->value());
-}
-
-void TWordFrame01::SelLessonLabelClick()
-{
-    CnHintWindow1->hide();
+    m_hint->hide();
     if (!shell().lessonMenu())
         return;
     QPoint at = QCursor::pos();
-    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
-        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
+    if (!m_lessonLabel->rect().contains(m_lessonLabel->mapFromGlobal(at)))
+        at = m_lessonLabel->mapToGlobal(m_lessonLabel->rect().bottomLeft());
     shell().lessonMenu()->popup(at);
 }
 
-void TWordFrame01::Timer_HintTimer()
+void WordFrame01::pointAtLessonChoice(int delayMs)
 {
-    Timer_Hint.stop();
-    if (fullScreenShowing())
+    m_hintTimer->setInterval(delayMs);
+    m_hintTimer->start();
+}
+
+bool WordFrame01::otherHintShowing() const
+{
+    for (const BalloonHint *other : window()->findChildren<BalloonHint *>())
+        if (other != m_hint && other->isVisible())
+            return true;
+    return false;
+}
+
+void WordFrame01::onHintDue()
+{
+    m_hintTimer->stop();
+    if (otherHintShowing()) {
+        m_hintWaiting = true;
         return;
-    const QPoint target = SelLessonLabel->mapToGlobal(QPoint(qRound(SelLessonLabel->width() / 3.0), 0));
-    CnHintWindow1->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
-                            5000);
-    // The balloon points down-right at the target: it sits above and to the left of it.
-    CnHintWindow1->move(target - QPoint(CnHintWindow1->width(), CnHintWindow1->height()));
+    }
+    m_hintWaiting = false;
+    // One line of text, beside the lesson's name: over the label's own free room and the free
+    // end of the row above, inside the options panel, covering no other control.
+    m_hint->setMinimumWidth(m_hint->fontMetrics().horizontalAdvance(LessonHintText) + 32);
+    m_hint->showHint(QPoint(), HintTitle, LessonHintText, 5000);
+    const int textEnd = m_lessonLabel->contentsRect().left()
+                        + QFontMetrics(m_lessonLabel->font()).horizontalAdvance(m_lessonLabel->text()) + 8;
+    const QRect options(m_optionsPanel->mapToGlobal(QPoint(0, 0)), m_optionsPanel->size());
+    const int x = m_lessonLabel->mapToGlobal(QPoint(textEnd, 0)).x();
+    const int y = qMax(options.top() + 2, options.center().y() - m_hint->height() / 2);
+    m_hint->move(x, y);
 }
 
-bool TWordFrame01::fullScreenShowing() const
+void WordFrame01::skinChanged()
 {
-    return false; // there is no full-screen window yet
+    m_followReadPage->colourSpectrum();
 }
 
-void TWordFrame01::skinChanged()
-{
-    const QPalette pal = palette();
-    delete m_spectrumView.data();
-    m_spectrumView = new FrequencyBarsView(sPanel_SpectrumDisp, pal.color(QPalette::Window),
-                                           pal.color(QPalette::Highlight), pal.color(QPalette::Dark));
-    m_spectrumView->follow(&audio().recorder());
-}
-
-bool TWordFrame01::eventFilter(QObject *watched, QEvent *event)
+bool WordFrame01::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == SelLessonLabel) {
+    if (watched == m_lessonLabel) {
         if (type == QEvent::MouseButtonRelease) {
-            SelLessonLabelClick();
+            onLessonLabelClicked();
             return true;
         }
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                SelLessonLabelClick();
+                onLessonLabelClicked();
                 return true;
             }
         }
-    } else if (watched == sEdit1 && type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            sEdit1Enter();
-            return true;
+    } else if (watched == m_optionsPanel) {
+        if (type == QEvent::Resize)
+            m_hint->hide();
+    } else if (qobject_cast<BalloonHint *>(watched)) {
+        // Another balloon shows: this hint gives way and comes once that one is gone.
+        if (type == QEvent::Show && m_hint->isVisible()) {
+            m_hint->hide();
+            m_hintWaiting = true;
+        } else if (type == QEvent::Hide && m_hintWaiting) {
+            pointAtLessonChoice(300);
         }
-    } else if (type == QEvent::Resize) {
-        if (watched == sPanel1)
-            CnHintWindow1->hide();
-        else if (watched == DBGridEh1)
-            layoutGridColumns();
-        else if (watched == GD_WordArea || watched == ZC_WordArea || watched == PX_WordArea)
-            resizeWordArea(static_cast<QWidget *>(watched));
-    } else if ((watched == LL_DispLabel || watched == LL_ChineseLabel)
-               && type == QEvent::MouseButtonDblClick) {
-        // Double-click shows the full-screen window (not part of the program yet).
-        return true;
     }
     return WorkFrame::eventFilter(watched, event);
 }
 
-void TWordFrame01::resizeWordArea(QWidget *area)
+void WordFrame01::releaseStep()
 {
-    const int h = qRound(0.35 * area->height());
-    const QString name = area->objectName();
-    if (auto *w = area->findChild<QWidget *>(name + QStringLiteral("_WordPanel")))
-        w->setFixedHeight(h);
-    if (auto *m = area->findChild<QWidget *>(name + QStringLiteral("_MeaningPanel")))
-        m->setFixedHeight(h);
-}
-
-void TWordFrame01::releaseStep()
-{
-    Timer_AutoSpeak.stop();
-    ZC_JSTimer.stop();
-    PX_Timer.stop();
-    stopRecorderByStatus();
+    m_hint->hide();
+    m_browsePage->resetPlayback();
+    m_wordByWordPage->stopDrill();
+    m_spellingPage->stopDrill();
+    m_followReadPage->stopRecorder();
     // While a load is pending (before the first one, or right after a mode change) the table
     // does not hold the shown mode's words: nothing is saved and the keys stay as they were.
-    if (ABSQuery_Temp->isOpen() && !Timer1.isActive())
-        saveOnClose(Kind, sPageControl1->currentIndex() + 1, *ABSQuery_Temp);
-    ABSQuery_Temp->close();
-    GD_LearnStrList.reset();
-}
-
-void TWordFrame01::autoPlayClipDone()
-{
-    if (g::CurrentStudyMode != 1 || !g::AutoPlaying || g::CurrentFrame != this)
-        return;
-    --SpeakTimes;
-    Timer_AutoSpeak.setInterval(cfg::WordCJ::JGTime.read() * 1000);
-    Timer_AutoSpeak.start();
-}
-
-double TWordFrame01::tempo() const
-{
-    return sTrackBar1->value();
-}
-
-void TWordFrame01::playCurrentWord()
-{
-    if (!ABSQuery_Temp->isOpen() || ABSQuery_Temp->isEmpty())
-        return;
-    audio().playClip(ABSQuery_Temp->text(QStringLiteral("SoundCode")), tempo(), sCheckBox2->isChecked());
-}
-
-void TWordFrame01::clearAllWordLabels()
-{
-    for (QLabel *l : {LL_DispLabel, LL_ChineseLabel, GD_DispLabel, GD_RomanLabel, GD_ChineseLabel,
-                      GD_YiXueLabel, GD_WeiXueLabel, ZC_DispLabel, ZC_RomanLabel, ZC_ChineseLabel,
-                      PX_DispLabel, PX_RomanLabel, PX_ChineseLabel})
-        l->clear();
-}
-
-void TWordFrame01::showAnswerLabels(QLabel *word, QLabel *roma, QLabel *meaning)
-{
-    word->setVisible(true);
-    roma->setVisible(true);
-    meaning->setVisible(true);
+    if (m_wordTable->isOpen() && !m_loadTimer->isActive())
+        saveOnClose(Kind, int(m_mode), *m_wordTable);
+    m_wordTable->close();
 }
 
 } // namespace hoshi::words
