@@ -134,8 +134,8 @@ void SetupForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     sTrackBar1->setValue(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 0));
-    sComboEdit1->setText(settings().ReadString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"),
-                                               QStringLiteral("C:\\Hoshi第一册MP3")));
+    sComboEdit1->setText(
+        settings().ReadString(QStringLiteral("MP3Out"), QStringLiteral("OutPath"), defaultMp3OutPath()));
     sCheckBox1->setChecked(settings().ReadBool(QStringLiteral("System"), QStringLiteral("Sound_TS"), true));
     sCheckBox2->setChecked(false);
 }
