@@ -188,7 +188,7 @@ void TestMp3Export::readingsAndPauses()
     expected += (codes.size() * speakTimes - 1) * pause;
     const Mp3ExportJob::Options o = options(speakTimes, pause);
     const double seconds = runToEnd(codes, o);
-    QVERIFY2(qAbs(seconds - expected) < 0.1,
+    QVERIFY2(qAbs(seconds - expected) < 0.02,
              qPrintable(QString("%1 s, expected %2 s").arg(seconds).arg(expected)));
     // Written at the export's format, and nothing left behind.
     AudioFileReader reader;
