@@ -1,5 +1,6 @@
 #include "export/OutDirForm.h"
 
+#include "app/SettingsFile.h"
 #include "export/FolderTree.h"
 
 #include <QDir>
@@ -53,14 +54,12 @@ OutDirForm::OutDirForm(QWidget *parent)
 void OutDirForm::prepare(const QString &current)
 {
     m_chosen.clear();
-    QString folder = current;
-    if (!folder.isEmpty() && !QDir::isRelativePath(folder)) {
-        QDir().mkpath(folder);
-        while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
-            folder = QFileInfo(folder).path();
-    } else {
-        folder = QDir::homePath();
-    }
+    // A path of another system (a drive path) or none at all stands for the default folder.
+    QString folder =
+        current.trimmed().isEmpty() || QDir::isRelativePath(current) ? defaultMp3OutPath() : current;
+    QDir().mkpath(folder);
+    while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
+        folder = QFileInfo(folder).path();
     m_folderTree->selectPath(folder);
     m_folderTree->setFocus();
 }

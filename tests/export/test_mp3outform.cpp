@@ -311,6 +311,7 @@ void TestMp3OutForm::newFolderAndRename()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(QFileInfo(QDir(m_out).filePath("日语录音")).isDir());
     QTRY_COMPARE(s.tree()->selectedPath(), QDir(m_out).filePath("日语录音"));
+    QCOMPARE(s.startStop()->text(), QString("开 始")); // the key went to the name, not the window
 
     // The next new folder goes inside the renamed one and takes the first free number.
     newFolder->click();
