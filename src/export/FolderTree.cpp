@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace hoshi::exporter {
 
@@ -14,7 +15,7 @@ namespace hoshi::exporter {
 class FolderTree::Model : public QFileSystemModel
 {
 public:
-    using QFileSystemModel::QFileSystemModel;
+    explicit Model(FolderTree *tree) : QFileSystemModel(tree), m_tree(tree) {}
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
@@ -28,11 +29,17 @@ public:
             || name == QLatin1String("..") || QFileInfo::exists(parentDir.filePath(name))
             || !QFileInfo(parentDir.path()).isWritable()) {
             showMessage(QStringLiteral("提示"), QStringLiteral("文件夹名称“%1”不能使用！").arg(name),
-                        QMessageBox::Warning, QMessageBox::Ok, qobject_cast<QWidget *>(QObject::parent()));
+                        QMessageBox::Warning, QMessageBox::Ok, m_tree);
             return false;
         }
-        return QFileSystemModel::setData(index, name, role);
+        if (!QFileSystemModel::setData(index, name, role))
+            return false;
+        m_tree->keepCurrent(parentDir.filePath(name));
+        return true;
     }
+
+private:
+    FolderTree *m_tree;
 };
 
 FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), m_model(new Model(this))
@@ -53,6 +60,42 @@ FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), m_model(new Model(t
         if (!m_pendingPath.isEmpty())
             scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
     });
+    // The model reads a folder again after a change in it (a new or renamed folder), and may
+    // move the current item meanwhile: once it has settled, the kept folder is made current.
+    const auto settle = [this] {
+        if (!m_keptPath.isEmpty())
+            QTimer::singleShot(0, this, &FolderTree::restoreKeptPath);
+    };
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, settle);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, settle);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, settle);
+}
+
+void FolderTree::keepCurrent(const QString &path)
+{
+    m_keptPath = path;
+    QTimer::singleShot(0, this, &FolderTree::restoreKeptPath);
+}
+
+void FolderTree::restoreKeptPath()
+{
+    if (m_keptPath.isEmpty() || selectedPath() == m_keptPath || !QFileInfo(m_keptPath).isDir())
+        return;
+    const QModelIndex index = m_model->index(m_keptPath);
+    if (index.isValid() && state() != QAbstractItemView::EditingState)
+        setCurrentIndex(index);
+}
+
+void FolderTree::mousePressEvent(QMouseEvent *event)
+{
+    m_keptPath.clear();
+    QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent *event)
+{
+    m_keptPath.clear();
+    QTreeView::keyPressEvent(event);
 }
 
 void FolderTree::selectPath(const QString &path)
@@ -60,6 +103,7 @@ void FolderTree::selectPath(const QString &path)
     const QModelIndex index = m_model->index(QDir::cleanPath(path));
     if (!index.isValid())
         return;
+    m_keptPath.clear();
     setCurrentIndex(index);
     expand(index);
     scrollTo(index, QAbstractItemView::PositionAtCenter);
@@ -88,6 +132,7 @@ bool FolderTree::createNewFolder()
     }
     expand(parentIndex);
     setCurrentIndex(created);
+    keepCurrent(path);
     scrollTo(created);
     setFocus();
     edit(created);

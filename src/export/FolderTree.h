@@ -19,10 +19,20 @@ public:
     // name; shows a message and returns false when it cannot be created.
     bool createNewFolder();
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     class Model;
+    void keepCurrent(const QString &path);
+    void restoreKeptPath();
+
     Model *m_model;
     QString m_pendingPath; // scrolled into view again once its parents are read
+    // A folder the program made current (new or renamed): when the model drops and reads it
+    // again, it is made current again, until the learner picks another.
+    QString m_keptPath;
 };
 
 } // namespace hoshi::exporter
