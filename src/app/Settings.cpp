@@ -3,6 +3,8 @@
 #include "app/Globals.h"
 #include "app/SettingsFile.h"
 
+#include <QDir>
+
 namespace hoshi {
 
 namespace cfg {
@@ -68,6 +70,14 @@ const std::vector<SettingEntry> &settingsTable()
         return rows;
     }();
     return table;
+}
+
+QString cfg::mp3OutputFolder()
+{
+    const QString stored = cfg::MP3Out::OutPath.read();
+    if (stored.trimmed().isEmpty() || QDir::isRelativePath(stored))
+        return defaultMp3OutPath();
+    return stored;
 }
 
 } // namespace hoshi

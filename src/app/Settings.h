@@ -204,4 +204,8 @@ namespace VoiceRepeat {
 const StringSetting *lessonOfCatalogue(QStringView catalogue);
 } // namespace VoiceRepeat
 
+// The stored MP3 output folder, or defaultMp3OutPath() when the stored path is empty or not
+// an absolute path of this machine (such as the table's drive path).
+QString mp3OutputFolder();
+
 } // namespace hoshi::cfg

@@ -1,7 +1,9 @@
 #include "app/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace hoshi {
@@ -182,14 +184,26 @@ bool SettingsFile::WriteBool(const QString &section, const QString &key, bool va
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+QString defaultMp3OutPath()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    return QDir(base).filePath(QStringLiteral("Hoshi第一册MP3"));
+}
+
 bool restoreDefaults(SettingsFile &settings)
 {
     // One replacement of the file with every restore value set in table order.
     QStringList lines = readLines(settings.fileName());
     for (const SettingEntry &s : settingsTable()) {
-        if (s.restoreValue)
-            setKey(lines, QString::fromUtf8(s.section), QString::fromUtf8(s.key),
-                   QString::fromUtf8(s.restoreValue));
+        if (!s.restoreValue)
+            continue;
+        const QString section = QString::fromUtf8(s.section);
+        const QString key = QString::fromUtf8(s.key);
+        // The output folder's default is a folder of this machine, not the table's drive path.
+        const bool outPath = section == QLatin1String("MP3Out") && key == QLatin1String("OutPath");
+        setKey(lines, section, key, outPath ? defaultMp3OutPath() : QString::fromUtf8(s.restoreValue));
     }
     return saveLines(settings.fileName(), lines);
 }

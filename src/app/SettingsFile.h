@@ -44,6 +44,10 @@ struct SettingEntry
 // definitions in app/Settings.h).
 const std::vector<SettingEntry> &settingsTable();
 
+// The default MP3 output folder: "Hoshi第一册MP3" in the user's music folder (the home folder
+// when there is none). The settings table's "C:\\Hoshi第一册MP3" stands for this value.
+QString defaultMp3OutPath();
+
 // Writes every restore value of settingsTable() in table order, in one replacement of the
 // file; false when the file could not be replaced.
 bool restoreDefaults(SettingsFile &settings);

@@ -143,7 +143,7 @@ void SetupForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     sTrackBar1->setValue(cfg::System::Tempo.read());
-    sComboEdit1->setText(cfg::MP3Out::OutPath.read());
+    sComboEdit1->setText(cfg::mp3OutputFolder());
     sCheckBox1->setChecked(cfg::System::Sound_TS.read());
     sCheckBox2->setChecked(false);
 }

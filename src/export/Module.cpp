@@ -1,7 +1,31 @@
 #include "export/Module.h"
 
+#include "app/MainForm.h"
+#include "app/Shell.h"
+#include "export/Mp3OutForm.h"
+#include "export/OutDirForm.h"
+
+#include <QPointer>
+
+#include <memory>
+
 namespace hoshi::exporter {
 
-void registerModule(Shell &) {}
+void registerModule(Shell &shell)
+{
+    // One export window for the whole run, created with the main window and owned by it.
+    auto form = std::make_shared<QPointer<Mp3OutForm>>();
+    shell.addWindow([&shell, form] { *form = new Mp3OutForm(shell, shell.mainWindow()); });
+    shell.addCommand({2, QStringLiteral("BarButton1")}, [form] {
+        if (*form)
+            (*form)->showCentred();
+    });
+    shell.setFolderChooser([&shell](const QString &current, QWidget *parent) {
+        OutDirForm chooser(parent);
+        if (MainForm *main = shell.mainWindow())
+            chooser.move(main->geometry().center() - chooser.rect().center());
+        return chooser.choose(current);
+    });
+}
 
 } // namespace hoshi::exporter

@@ -325,7 +325,7 @@ void TestShell::settingsDialogRestoreAndClose()
     QVERIFY2(dialog.sBitBtn1->y() - lastGroup->geometry().bottom() < 50,
              qPrintable(QString::number(dialog.sBitBtn1->y() - lastGroup->geometry().bottom())));
     QCOMPARE(dialog.sTrackBar1->value(), 0);
-    QCOMPARE(dialog.sComboEdit1->text(), QString("C:\\Hoshi第一册MP3"));
+    QCOMPARE(dialog.sComboEdit1->text(), defaultMp3OutPath());
     QVERIFY(dialog.sCheckBox1->isChecked());
     dialog.sTrackBar1->setValue(30);
     dialog.sCheckBox2->setChecked(true);
@@ -333,6 +333,7 @@ void TestShell::settingsDialogRestoreAndClose()
     QCOMPARE(settings().ReadInteger("System", "Tempo", 5), 0);
     QCOMPARE(settings().ReadInteger("WordMini", "JGTime", 1), 2);
     QCOMPARE(settings().ReadInteger("MP3Out", "JGTime", 1), 2);
+    QCOMPARE(settings().ReadString("MP3Out", "OutPath", ""), defaultMp3OutPath());
     QCOMPARE(settings().ReadInteger("WordFX", "TXie_Learn_Mode", 1), 0);
 
     // Without restore OK writes the three values; closing stops the sample clip.
