@@ -473,6 +473,7 @@ void VoiceFrame2::onRecordClicked()
     m_verdictLabel->clear();
     m_verdictLabel->setAccessibleName(QString());
     m_waveTarget = WaveTarget::Recording;
+    m_listenWhenFinished = false;
     recorder.RecordedSoundFreeMemory();
     if (m_recording) {
         stopRecorder(false);
@@ -500,6 +501,9 @@ void VoiceFrame2::onListenClicked()
         m_recordingGauge->setValue(0);
         m_recording = false;
         m_recordButton->setText(RecordCaption);
+        // The recording is complete only once the recorder has finalised it.
+        m_listenWhenFinished = true;
+        return;
     }
     audio().recorder().RecordedSoundPlay();
 }
@@ -521,7 +525,12 @@ void VoiceFrame2::onRecordingFinished(int result)
     SoundPlay &player = audio().player();
     if (recorder.recordedSamples().empty())
         return;
-    if (player.loadRecording(KanaPlayer, recorder.recordedSamples())) {
+    // "试 听" pressed during the recording plays it now that it is complete (the recorder
+    // plays it through the kana player, so it is loaded there either way).
+    const bool loaded = m_listenWhenFinished ? (recorder.RecordedSoundPlay(), true)
+                                             : player.loadRecording(KanaPlayer, recorder.recordedSamples());
+    m_listenWhenFinished = false;
+    if (loaded) {
         player.RequestSoundWaveAnalysis(KanaPlayer);
         player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
     }

@@ -95,6 +95,7 @@ private:
     int m_currentDevice = 0;                     // m_nCurrDeviceIndex
     bool m_recording = false;                    // the record button reads "停 止"
     bool m_filling = false;                      // the frame fills its own controls
+    bool m_listenWhenFinished = false;           // "试 听" stopped the recording: play it once it is final
 
     PronunciationJudge m_judge;
     QString m_judgeGroup; // the group whose models m_judge holds

@@ -141,7 +141,7 @@ private:
     int m_rightCount = 0;        // ZQjs
     int m_wrongCount = 0;        // CWjs
     bool m_questionOpen = false; // JS_kz
-    bool m_answerJudged = false; // PX_But_BZ
+    bool m_answerJudged = true;  // PX_But_BZ (no question yet)
     QString m_expected;          // PX_JiamingStr (also the choose mode's right text)
     QString m_otherScript;       // Jap_JiaMing
     QString m_roman;             // Jap_Roman

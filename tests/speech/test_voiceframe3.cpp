@@ -211,6 +211,7 @@ private slots:
         Quiz q;
         VoiceFrame3 *f = q.open();
         QVERIFY(q.waitQuestion());
+        f->setDraw(sequence({})); // later rounds follow the random box: keep table order
         q.find<QRadioButton>("PianJia_RadioButton")->click();
         QCOMPARE(q.find<QCheckBox>("JiaMingPrompt_CheckBox")->text(), QStringLiteral("平假名提示"));
         QVERIFY(q.waitQuestion());
