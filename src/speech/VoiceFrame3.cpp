@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -209,6 +210,7 @@ QWidget *VoiceFrame3::buildChoosePage()
     m_hintLabel = new QLabel(page);
     m_hintLabel->setObjectName(QStringLiteral("Lea_Label"));
     m_hintLabel->setFont(japaneseFont(20));
+    m_hintLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     hintRow->addWidget(m_hintLabel, 1);
     layout->addLayout(hintRow);
 
@@ -242,7 +244,10 @@ QWidget *VoiceFrame3::buildChoosePage()
     }
     choices->setColumnStretch(2, 1);
     choices->setColumnStretch(5, 1);
-    layout->addLayout(choices, 1);
+    choices->setVerticalSpacing(24);
+    layout->addStretch(1);
+    layout->addLayout(choices);
+    layout->addStretch(1);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(textLabel(QStringLiteral("正确:"), page));
@@ -324,7 +329,7 @@ QWidget *VoiceFrame3::buildWritePage()
     m_writeReadButton->setFont(chineseFont(10));
     m_peekButton = new QToolButton(page);
     m_peekButton->setObjectName(QStringLiteral("PX_Look_Button"));
-    m_peekButton->setIcon(QIcon(markPicture(true)));
+    m_peekButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_peekButton->setToolTip(QStringLiteral("看一下答案"));
     m_peekButton->setAccessibleName(QStringLiteral("看一下答案"));
     counts->addWidget(m_writeReadButton);
