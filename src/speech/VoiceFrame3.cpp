@@ -475,7 +475,9 @@ void VoiceFrame3::askChooseQuestion()
         return;
     for (int p = 0; p < 4; ++p) {
         const int record = m_choices.records[size_t(p)];
-        setShown(m_choiceLabels[size_t(p)], record > 0 ? practisedText(m_round[record - 1]) : QString());
+        const QString text = record > 0 ? practisedText(m_round[record - 1]) : QString();
+        setShown(m_choiceLabels[size_t(p)], text);
+        m_choiceButtons[size_t(p)]->setAccessibleName(ChoiceCaptions[size_t(p)] + QLatin1Char(' ') + text);
     }
     m_questionOpen = true;
     refreshHint();

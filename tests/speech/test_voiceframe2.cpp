@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/Globals.h"
+#include "app/MainForm.h"
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -229,6 +231,52 @@ private slots:
         c.recordButton()->click();
         QCOMPARE(c.recordButton()->text(), QStringLiteral("录 音"));
         QCOMPARE(rec.status(), int(SoundRecorder::Idle));
+    }
+
+    // Every kana and example word of the built-in course fits its panel or label at the
+    // frame's size in the smallest main window.
+    void everyItemOfTheCourseFits()
+    {
+        Chart c;
+        c.main->resize(c.main->minimumSize());
+        c.main->show();
+        VoiceFrame2 *f = c.open();
+        QVERIFY(QTest::qWaitForWindowExposed(c.main));
+        QCOMPARE(f->size(), QSize(804, 626));
+        c.find<QTabWidget>("sPageControl1")->setCurrentIndex(1);
+        auto fits = [](QLabel *l, const QString &text) {
+            l->setText(text);
+            l->show();
+            l->parentWidget()->layout()->activate();
+            const QRect room = l->contentsRect();
+            const int needed = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+            return l->fontMetrics().boundingRect(room, Qt::TextWordWrap, text).width() <= room.width()
+                   && needed <= l->height();
+        };
+        QFile kana(QStringLiteral(HOSHI_SOURCE_DIR "/course/kana/kana.tsv"));
+        QVERIFY(kana.open(QIODevice::ReadOnly));
+        int rows = 0;
+        for (const QByteArray &line : kana.readAll().split('\n').mid(1)) {
+            const QList<QByteArray> field = line.split('\t');
+            if (field.size() < 3)
+                continue;
+            ++rows;
+            QVERIFY2(fits(c.find<QLabel>("Ping_Pan"), QString::fromUtf8(field[1])), field[1].constData());
+            QVERIFY2(fits(c.find<QLabel>("Pian_Pan"), QString::fromUtf8(field[2])), field[2].constData());
+        }
+        QCOMPARE(rows, 104);
+        QFile examples(QStringLiteral(HOSHI_SOURCE_DIR "/course/kana/examples.tsv"));
+        QVERIFY(examples.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : examples.readAll().split('\n').mid(1)) {
+            const QList<QByteArray> field = line.split('\t');
+            if (field.size() < 4)
+                continue;
+            QVERIFY2(fits(c.find<QLabel>("ExampleWrittenLabel"), QString::fromUtf8(field[1])),
+                     line.constData());
+            QVERIFY2(fits(c.find<QLabel>("ExampleKanaLabel"), QString::fromUtf8(field[2])), line.constData());
+            QVERIFY2(fits(c.find<QLabel>("ExampleMeaningLabel"), QString::fromUtf8(field[3])),
+                     line.constData());
+        }
     }
 
     void volumeSliderIsUpsideDown()

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/Globals.h"
+#include "app/MainForm.h"
 #include "app/SettingsFile.h"
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
@@ -13,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -131,6 +134,12 @@ private slots:
             const KanaChoices c = f->choices();
             QCOMPARE(q.text(QStringLiteral("Lea_Label_") + QLatin1String(Letters[c.rightPosition])),
                      f->expectedKana());
+            // A screen reader hears the kana with its letter.
+            QCOMPARE(
+                q.find<QPushButton>(QStringLiteral("Choice_Button_")
+                                    + QLatin1String(Letters[c.rightPosition]))
+                    ->accessibleName(),
+                QStringLiteral("%1. %2").arg(QLatin1String(Letters[c.rightPosition]), f->expectedKana()));
             const int pick = right ? c.rightPosition : (c.rightPosition + 1) % 4;
             q.choose(pick);
             QVERIFY(!f->questionOpen());
@@ -222,6 +231,55 @@ private slots:
         QVERIFY(q.waitQuestion());
         QCOMPARE(f->expectedKana(), QStringLiteral("ガ"));
         QCOMPARE(q.get(QStringLiteral("LX_ContentIndex")), QStringLiteral("1"));
+    }
+
+    // Every kana of the built-in course fits the choice, hint and answer labels at the frame's
+    // size in the smallest main window, in both scripts.
+    void everyKanaOfTheCourseFits()
+    {
+        Quiz q;
+        q.main->resize(q.main->minimumSize());
+        q.main->show();
+        VoiceFrame3 *f = q.open();
+        QVERIFY(QTest::qWaitForWindowExposed(q.main));
+        QCOMPARE(f->size(), QSize(804, 626));
+        QVERIFY(q.waitQuestion());
+        auto fits = [](QLabel *l, const QString &text) {
+            l->setText(text);
+            l->parentWidget()->layout()->activate();
+            return l->fontMetrics().horizontalAdvance(text) <= l->contentsRect().width()
+                   && l->sizeHint().height() <= l->height();
+        };
+        QFile kana(QStringLiteral(HOSHI_SOURCE_DIR "/course/kana/kana.tsv"));
+        QVERIFY(kana.open(QIODevice::ReadOnly));
+        QList<QList<QByteArray>> rows;
+        for (const QByteArray &line : kana.readAll().split('\n').mid(1))
+            if (line.split('\t').size() >= 4)
+                rows << line.split('\t');
+        QCOMPARE(rows.size(), 104);
+        for (const auto &field : rows)
+            for (int script : {1, 2}) {
+                const QString text = QString::fromUtf8(field[script]);
+                const QString other = QString::fromUtf8(field[3 - script]);
+                for (const char *letter : Letters)
+                    QVERIFY2(fits(q.find<QLabel>(QStringLiteral("Lea_Label_") + QLatin1String(letter)), text),
+                             qPrintable(text));
+                QVERIFY2(fits(q.find<QLabel>("Lea_Label"),
+                              choiceHint(other, QString::fromUtf8(field[3]), true, true)),
+                         qPrintable(text));
+            }
+        q.find<QRadioButton>("PX_RadioButton")->click();
+        QVERIFY(q.waitWriteQuestion());
+        for (const auto &field : rows)
+            for (int script : {1, 2}) {
+                const QString text = QString::fromUtf8(field[script]);
+                QVERIFY2(fits(q.find<QLabel>("PX_JiaMing_Label"), text), qPrintable(text));
+                QVERIFY2(fits(q.find<QLabel>("PX_JiaMingTS_Label"), text), qPrintable(text));
+                QVERIFY2(fits(q.find<QLabel>("PX_RomanTS_Label"), QString::fromUtf8(field[3])),
+                         qPrintable(text));
+            }
+        auto *content = q.find<QComboBox>("sComboBox1");
+        QVERIFY(content->sizeHint().width() <= content->width());
     }
 
     void writeModeJudgesTheExactScript()
