@@ -299,6 +299,14 @@ void VoiceFrame2::InitializationFrame()
     m_filling = false;
 }
 
+void VoiceFrame2::releaseStep()
+{
+    if (m_recording) {
+        m_recording = false;
+        stopRecorder(false);
+    }
+}
+
 void VoiceFrame2::updateInputCombos()
 {
     SoundRecorder &recorder = audio().recorder();

@@ -33,6 +33,8 @@ public:
     explicit VoiceFrame2(Shell &shell, QWidget *parent = nullptr);
 
     void InitializationFrame() override;
+    // A recording still running when the chart is left is stopped.
+    void releaseStep() override;
     ReleaseActions releaseActions() const override { return Release::StopKanaPlayer | Release::EmptyTemp; }
     QRect placement(QSize area) const override { return centredPlacement(area, QSize(804, 626)); }
 

@@ -31,7 +31,11 @@ public:
     explicit VoiceFrame3(Shell &shell, QWidget *parent = nullptr);
 
     void InitializationFrame() override;
-    ReleaseActions releaseActions() const override { return Release::StopKanaPlayer | Release::EmptyTemp; }
+    // The questions play on the clip player: it stops with the frame too.
+    ReleaseActions releaseActions() const override
+    {
+        return Release::StopKanaPlayer | Release::StopClipPlayer | Release::EmptyTemp;
+    }
     QRect placement(QSize area) const override { return centredPlacement(area, QSize(804, 626)); }
 
     // Tests replace the generator of the round order and the choices.

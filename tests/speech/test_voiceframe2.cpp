@@ -231,6 +231,11 @@ private slots:
         c.recordButton()->click();
         QCOMPARE(c.recordButton()->text(), QStringLiteral("录 音"));
         QCOMPARE(rec.status(), int(SoundRecorder::Idle));
+        // Leaving the chart during a recording ends it.
+        c.recordButton()->click();
+        QCOMPARE(rec.status(), int(SoundRecorder::Recording));
+        c.closeFrame();
+        QVERIFY(rec.status() != SoundRecorder::Recording);
     }
 
     // Every kana and example word of the built-in course fits its panel or label at the
