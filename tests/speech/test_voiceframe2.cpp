@@ -90,6 +90,15 @@ private slots:
         QVERIFY(!c.modelPanel()->hasWaveform() && !c.recordingPanel()->hasWaveform());
         QCOMPARE(c.find<QComboBox>("ComboInputDevices")->count(), c.audio->recorder().GetInputDevicesCount());
         QCOMPARE(c.find<QProgressBar>("sGauge1")->maximum(), 3500);
+        // A device the recorder cannot open: the error box, and the previous device stays.
+        auto *devices = c.find<QComboBox>("ComboInputDevices");
+        devices->addItems({QStringLiteral("gone"), QStringLiteral("gone too")});
+        devices->setCurrentIndex(devices->count() - 1);
+        emit devices->activated(devices->count() - 1);
+        QCOMPARE(c.asked.size(), 1);
+        QCOMPARE(c.asked.last().text, QStringLiteral("The selected device is not accessible"));
+        QCOMPARE(c.asked.last().icon, QMessageBox::Critical);
+        QCOMPARE(devices->currentIndex(), 0);
         // "朗 读" before any choice does nothing.
         c.find<QPushButton>("sBitBtn1")->click();
         QVERIFY(!c.audio->isPlaying(AudioService::Channel::Kana));
