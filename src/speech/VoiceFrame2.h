@@ -1,0 +1,109 @@
+#pragma once
+// The kana chart (日语五十音): every kana as a button on three tabs; a choice shows the kana
+// large, its pronunciation rules and example words, plays the model on the kana player and
+// draws its waveform. The learner records an attempt of at most 3500 ms, sees its waveform
+// under the model's, hears it back and gets a verdict of how close it is to the model.
+
+#include "app/WorkFrame.h"
+#include "speech/PronunciationJudge.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTextBrowser;
+
+namespace hoshi::speech {
+
+class WaveformPanel;
+
+class VoiceFrame2 : public WorkFrame
+{
+    Q_OBJECT
+public:
+    // The longest recording, in milliseconds (also the progress bar's full scale).
+    static constexpr int MaxRecordingMs = 3500;
+
+    explicit VoiceFrame2(Shell &shell, QWidget *parent = nullptr);
+
+    void InitializationFrame() override;
+    // A recording still running when the chart is left is stopped.
+    void releaseStep() override;
+    ReleaseActions releaseActions() const override { return Release::StopKanaPlayer | Release::EmptyTemp; }
+    QRect placement(QSize area) const override { return centredPlacement(area, QSize(804, 626)); }
+
+    // Chooses the kana of a code: shows its material and plays its model (`SpeakVoice`).
+    void speakVoice(const QString &code);
+    QString chosenCode() const { return m_chosenCode; }
+    bool isRecording() const { return m_recording; }
+
+private:
+    enum class WaveTarget { Model, Recording };
+
+    void buildChart(QWidget *page, int tab);
+    QWidget *buildControlPage();
+    QWidget *buildRulesPage();
+
+    void updateInputCombos();
+    void setSliderFromVolume();
+    void drawWaveform(WaveTarget target);
+    void stopRecorder(bool forListening);
+    void showExample(int row);
+    void judgeRecording();
+    void prepareModels(const QString &group);
+
+    void onTabChanged();
+    void onReadAgainClicked();
+    void onRecordClicked();
+    void onListenClicked();
+    void onDeviceChanged(int index);
+    void onChannelChanged(int index);
+    void onVolumeChanged(int position);
+    void onRecordingDuration(int ms);
+    void onRecordingFinished(int result);
+    void onWaveAnalysisStop(int player, int peaks);
+
+    QTabWidget *m_chartTabs = nullptr;         // sPageControl2
+    QTabWidget *m_lowerTabs = nullptr;         // sPageControl1
+    QLabel *m_hiraganaPanel = nullptr;         // Ping_Pan
+    QLabel *m_katakanaPanel = nullptr;         // Pian_Pan
+    WaveformPanel *m_modelPanel = nullptr;     // DrawPanel1
+    WaveformPanel *m_recordingPanel = nullptr; // DrawPanel2
+    QLabel *m_verdictLabel = nullptr;
+    QProgressBar *m_recordingGauge = nullptr; // sGauge1
+    QPushButton *m_readAgainButton = nullptr;
+    QPushButton *m_recordButton = nullptr; // sBitBtn2
+    QPushButton *m_listenButton = nullptr;
+    QComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
+    QComboBox *m_channelCombo = nullptr; // ComboInputChannels
+    QSlider *m_volumeSlider = nullptr;   // SliderVolume1
+    QTextBrowser *m_rulesView = nullptr; // RichView1
+    QTableView *m_exampleGrid = nullptr; // sDBGrid1
+    QStandardItemModel *m_examples = nullptr;
+    QLabel *m_exampleWritten = nullptr;
+    QLabel *m_exampleKana = nullptr;
+    QLabel *m_exampleMeaning = nullptr;
+
+    QString m_chosenCode;                        // LetterStrFull
+    WaveTarget m_waveTarget = WaveTarget::Model; // DrawWaveForm_BZ
+    int m_totalWavePeaks = 0;                    // m_nTotalWavePeaks
+    QImage m_wavePicture;                        // the last rendered analysis
+    int m_currentDevice = 0;                     // m_nCurrDeviceIndex
+    bool m_recording = false;                    // the record button reads "停 止"
+    bool m_filling = false;                      // the frame fills its own controls
+    bool m_listenWhenFinished = false;           // "试 听" stopped the recording: play it once it is final
+
+    PronunciationJudge m_judge;
+    QString m_judgeGroup; // the group whose models m_judge holds
+    QString m_chosenRoman;
+    QString m_chosenGroup;
+    QString m_chosenKana;
+};
+
+} // namespace hoshi::speech
