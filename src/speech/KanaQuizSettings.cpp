@@ -1,71 +1,68 @@
 #include "speech/KanaQuizSettings.h"
 
-#include "app/Globals.h"
-#include "app/SettingsFile.h"
-
-#include <QString>
+#include "app/Settings.h"
 
 namespace hoshi::speech::quizsettings {
 
 namespace {
 
-const QString Section = QStringLiteral("WSYExercise");
+namespace W = cfg::WSYExercise;
 
-QString prefix(QuizMode mode)
+const cfg::IntSetting &contentKey(QuizMode mode)
 {
-    return mode == QuizMode::Choose ? QStringLiteral("LX_") : QStringLiteral("PX_");
+    return mode == QuizMode::Choose ? W::LX_ContentIndex : W::pX_ContentIndex;
 }
 
-QString keyOf(QuizOption option)
+const cfg::BoolSetting &optionKey(QuizMode mode, QuizOption option)
 {
+    const bool choose = mode == QuizMode::Choose;
     switch (option) {
     case QuizOption::Random:
-        return QStringLiteral("Random");
+        return choose ? W::LX_Random : W::pX_Random;
     case QuizOption::SoundPrompt:
-        return QStringLiteral("SoundPrompt");
+        return choose ? W::LX_SoundPrompt : W::pX_SoundPrompt;
     case QuizOption::ScriptPrompt:
-        return QStringLiteral("JiaMingPrompt");
+        return choose ? W::LX_JiaMingPrompt : W::pX_JiaMingPrompt;
     case QuizOption::RomanPrompt:
-        return QStringLiteral("RomanPrompt");
+        return choose ? W::LX_RomanPrompt : W::pX_RomanPrompt;
     case QuizOption::RightPrompt:
         break;
     }
-    return QStringLiteral("RightPrompt");
+    return choose ? W::LX_RightPrompt : W::pX_RightPrompt;
 }
 
 } // namespace
 
 QuizMode mode()
 {
-    return settings().ReadInteger(Section, QStringLiteral("LXMode"), 0) == 1 ? QuizMode::Write
-                                                                             : QuizMode::Choose;
+    return W::LXMode.read() == 1 ? QuizMode::Write : QuizMode::Choose;
 }
 
 bool katakana()
 {
-    return settings().ReadInteger(Section, QStringLiteral("JMMode"), 0) == 1;
+    return W::JMMode.read() == 1;
 }
 
 int contentIndex(QuizMode mode)
 {
-    return settings().ReadInteger(Section, prefix(mode) + QStringLiteral("ContentIndex"), 0);
+    return contentKey(mode).read();
 }
 
 void writeContentIndex(QuizMode mode, int index)
 {
-    settings().WriteInteger(Section, prefix(mode) + QStringLiteral("ContentIndex"), index);
+    contentKey(mode).write(index);
 }
 
 QuizOptions options(QuizMode mode)
 {
-    auto read = [mode](QuizOption o) { return settings().ReadBool(Section, prefix(mode) + keyOf(o), true); };
+    auto read = [mode](QuizOption o) { return optionKey(mode, o).read(); };
     return {read(QuizOption::Random), read(QuizOption::SoundPrompt), read(QuizOption::ScriptPrompt),
             read(QuizOption::RomanPrompt), read(QuizOption::RightPrompt)};
 }
 
 void writeOption(QuizMode mode, QuizOption option, bool value)
 {
-    settings().WriteBool(Section, prefix(mode) + keyOf(option), value);
+    optionKey(mode, option).write(value);
 }
 
 } // namespace hoshi::speech::quizsettings

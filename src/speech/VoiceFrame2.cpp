@@ -303,7 +303,7 @@ void VoiceFrame2::releaseStep()
 {
     if (m_recording) {
         m_recording = false;
-        stopRecorder(false);
+        stopRecorder();
     }
 }
 
@@ -458,20 +458,15 @@ void VoiceFrame2::onReadAgainClicked()
     drawWaveform(WaveTarget::Model);
 }
 
-void VoiceFrame2::stopRecorder(bool forListening)
+void VoiceFrame2::stopRecorder()
 {
+    // The recorder knows three states: recording, playing the recording back, idle.
     SoundRecorder &recorder = audio().recorder();
     const int status = recorder.status();
     if (status == SoundRecorder::Recording)
         recorder.RecorderStop();
     else if (status == SoundRecorder::PlayingRecording)
         recorder.RecordedSoundStop();
-    else if (status == 4)
-        forListening ? recorder.Stop() : recorder.RecorderStop();
-    else if (status == 3)
-        recorder.CdRippingStop();
-    else if (status >= 7 && status <= 10)
-        recorder.RecorderStop();
 }
 
 void VoiceFrame2::onRecordClicked()
@@ -484,13 +479,13 @@ void VoiceFrame2::onRecordClicked()
     m_listenWhenFinished = false;
     recorder.RecordedSoundFreeMemory();
     if (m_recording) {
-        stopRecorder(false);
+        stopRecorder();
         m_recordingGauge->setValue(0);
         m_recording = false;
         m_recordButton->setText(RecordCaption);
         return;
     }
-    stopRecorder(false);
+    stopRecorder();
     const int device = std::max(0, m_deviceCombo->currentIndex());
     const int channel = std::max(0, m_channelCombo->currentIndex());
     if (recorder.StartFromDirectSoundDevice(device, channel, QString()) != 0) {
@@ -505,7 +500,7 @@ void VoiceFrame2::onRecordClicked()
 void VoiceFrame2::onListenClicked()
 {
     if (m_recording) {
-        stopRecorder(true);
+        stopRecorder();
         m_recordingGauge->setValue(0);
         m_recording = false;
         m_recordButton->setText(RecordCaption);

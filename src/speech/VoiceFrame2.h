@@ -53,7 +53,7 @@ private:
     void updateInputCombos();
     void setSliderFromVolume();
     void drawWaveform(WaveTarget target);
-    void stopRecorder(bool forListening);
+    void stopRecorder();
     void showExample(int row);
     void judgeRecording();
     void prepareModels(const QString &group);
