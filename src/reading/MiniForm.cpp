@@ -150,6 +150,7 @@ void MiniForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    m_muteChoice.reset();
     m_modeBefore = g::CurrentStudyMode;
     g::CurrentStudyMode = StudyMode;
     m_lessonName = cfg::WordMini::Lesson.read();
@@ -183,7 +184,8 @@ void MiniForm::readOptions()
     m_randomOrder = cfg::WordMini::RandomOrder.read();
     m_cycle.setSpeakTimes(cfg::WordMini::SpeakTimes.read());
     m_tempo = cfg::System::Tempo.read();
-    m_mute = cfg::System::Mute.read();
+    // The mute choice made in the menu holds until the strip closes; a load must not undo it.
+    m_mute = m_muteChoice.value_or(cfg::System::Mute.read());
 }
 
 void MiniForm::loadWords()

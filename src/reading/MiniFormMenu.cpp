@@ -162,7 +162,8 @@ void MiniForm::onRandomOrderToggled(bool checked)
 
 void MiniForm::onMuteToggled(bool checked)
 {
-    m_mute = checked; // for this run only: the next load reads System/Mute again
+    m_mute = checked; // not stored: the strip's next opening reads System/Mute again
+    m_muteChoice = checked;
 }
 
 void MiniForm::onCountChanged(int delta)

@@ -332,7 +332,12 @@ void TestMiniForm::opensAtTheTopAndClosesBackToTheMainWindow()
     QTest::qWait(1500);
     QCOMPARE(s.scripted().clips.size(), played); // nothing plays once closed
 
-    QVERIFY(s.openStrip());
+    // The start page's shortcut opens it too.
+    QToolButton *shortcut = s.main->findChild<QToolButton *>(QStringLiteral("Main_SpeedButton_03"));
+    QVERIFY(shortcut && shortcut->isEnabled());
+    shortcut->click();
+    QTRY_VERIFY(strip->isVisible());
+    QVERIFY(!s.main->isVisible());
     items = s.menu()->actions();
     QCOMPARE(items.count(s.lessons()->menuAction()), 1);
     QCOMPARE(items.indexOf(s.lessons()->menuAction()), 3);
@@ -450,14 +455,17 @@ void TestMiniForm::stopAutoPlayRandomAndMute()
     QTest::qWait(1500);
     QCOMPARE(s.scripted().clips.size(), 1); // stopped
 
-    // Mute holds for this run only; auto-play starts again from the first word.
+    // Mute is not stored but holds while the strip shows, also across a new start, which
+    // begins again with the first word.
     s.action("M_Mute")->trigger();
     QVERIFY(s.action("M_Mute")->isChecked());
     QVERIFY(!cfg::System::Mute.read());
-    QTRY_COMPARE(s.scripted().clips.size(), 1);
     s.action("M_AutoPlay")->trigger();
     QTRY_COMPARE(s.scripted().clips.size(), 2);
     QCOMPARE(s.scripted().clips.last().code, QStringLiteral("KZ1D0101001"));
+    QVERIFY(s.scripted().clips.last().mute);
+    s.popup();
+    QVERIFY(s.action("M_Mute")->isChecked());
 
     // Random order is stored and leaves playback stopped.
     s.action("M_RandomOrder")->trigger();
@@ -468,12 +476,24 @@ void TestMiniForm::stopAutoPlayRandomAndMute()
     QVERIFY(s.action("M_RandomOrder")->isChecked());
     QTest::qWait(1300);
     QCOMPARE(s.scripted().clips.size(), 2);
+
+    // The next opening reads System/Mute again.
+    s.form()->close();
+    QVERIFY(s.openStrip());
+    QTRY_COMPARE(s.scripted().clips.size(), 3);
+    QVERIFY(!s.scripted().clips.last().mute);
 }
 
 void TestMiniForm::lessonChoiceWhilePlayingRestartsOnItsFirstWord()
 {
     Session s;
+    // A lesson without words shows nothing, plays nothing and never advances.
+    cfg::WordMini::Lesson.write(QStringLiteral("Hoshi第3课"));
     QVERIFY(s.openStrip());
+    QTest::qWait(1200);
+    QVERIFY(s.scripted().clips.isEmpty());
+    QCOMPARE(s.word(), QString());
+    s.chooseLesson(QStringLiteral("Hoshi第1课"));
     QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("あなた"), 3000); // second word of lesson 1
     s.chooseLesson(QStringLiteral("Hoshi第5课"));
     QCOMPARE(cfg::WordMini::Lesson.read(), QStringLiteral("Hoshi第5课"));
