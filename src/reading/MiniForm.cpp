@@ -34,6 +34,7 @@ MiniForm::MiniForm(Shell &shell)
     setObjectName(QStringLiteral("MiniForm"));
     setWindowTitle(QStringLiteral("迷你单词"));
     setAccessibleName(windowTitle());
+    setAccessibleDescription(QStringLiteral("点击、按空格键或菜单键打开菜单"));
     // Closing the strip shows the main window again; it never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
