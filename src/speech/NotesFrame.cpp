@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -184,7 +185,9 @@ void NotesFrame::fillTree()
     auto withSelected = [&pointer](const QIcon &normal) {
         QIcon icon;
         for (const QSize size : {QSize(16, 16), QSize(32, 32)}) {
-            icon.addPixmap(normal.isNull() ? QPixmap() : normal.pixmap(size), QIcon::Normal);
+            QPixmap blank(size);
+            blank.fill(Qt::transparent); // a node without an image of its own stays blank
+            icon.addPixmap(normal.isNull() ? blank : normal.pixmap(size), QIcon::Normal);
             icon.addPixmap(pointer.pixmap(size), QIcon::Selected);
         }
         return icon;
@@ -230,7 +233,9 @@ void NotesFrame::scrollToFirstAnchor()
     QTextDocument *document = m_viewer->document();
     const int anchor = firstAnchorPosition(document);
     QScrollBar *bar = m_viewer->verticalScrollBar();
-    bar->setValue(anchor < 0 ? 0 : lineTop(document, anchor));
+    // The line goes to the top with the document's own margin above it, as the first line sits.
+    const int margin = qRound(document->documentMargin());
+    bar->setValue(anchor < 0 ? 0 : qMax(0, lineTop(document, anchor) - margin));
 }
 
 void NotesFrame::onCollapseTreeClicked()

@@ -215,16 +215,23 @@ QWidget *VoiceRepeatFrame::buildBottomBar()
     row->addLayout(navigation);
     row->addSpacing(12);
 
-    m_spectrumPanel = new QFrame(bar);
+    // The spectrum fills its panel; the frame around it shows where it is while all is quiet.
+    auto *spectrumFrame = new QFrame(bar);
+    spectrumFrame->setFrameShape(QFrame::StyledPanel);
+    spectrumFrame->setFrameShadow(QFrame::Sunken);
+    auto *spectrumLayout = new QVBoxLayout(spectrumFrame);
+    spectrumLayout->setContentsMargins(2, 2, 2, 2);
+    m_spectrumPanel = new QWidget(spectrumFrame);
     m_spectrumPanel->setObjectName(QStringLiteral("sPanel_SpectrumDisp"));
-    m_spectrumPanel->setFixedSize(200, 56);
+    m_spectrumPanel->setFixedSize(200, 52);
+    spectrumLayout->addWidget(m_spectrumPanel);
     m_spectrumPanel->setAccessibleName(QStringLiteral("录音输入频谱"));
     m_recordButton = new QPushButton(RecordCaption, bar);
     m_recordButton->setObjectName(QStringLiteral("recordButton"));
     m_listenButton = new QPushButton(QStringLiteral("试 听"), bar);
     m_listenButton->setObjectName(QStringLiteral("listenButton"));
     auto *recording = new QVBoxLayout;
-    recording->addWidget(m_spectrumPanel);
+    recording->addWidget(spectrumFrame);
     auto *recordButtons = new QHBoxLayout;
     recordButtons->addWidget(m_recordButton);
     recordButtons->addWidget(m_listenButton);
@@ -235,10 +242,12 @@ QWidget *VoiceRepeatFrame::buildBottomBar()
     m_deviceCombo = new QComboBox(bar);
     m_deviceCombo->setObjectName(QStringLiteral("ComboInputDevices"));
     m_deviceCombo->setMinimumWidth(150);
+    m_deviceCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_deviceCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_channelCombo = new QComboBox(bar);
     m_channelCombo->setObjectName(QStringLiteral("ComboInputChannels"));
     m_channelCombo->setMinimumWidth(150);
+    m_channelCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_channelCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto *devices = new QGridLayout;
     auto *deviceLabel = caption(QStringLiteral("录音设备:"), bar);
@@ -337,11 +346,15 @@ void VoiceRepeatFrame::fillInputDevices()
     const QSignalBlocker blockChannels(m_channelCombo);
     m_deviceCombo->clear();
     m_channelCombo->clear();
-    for (int i = 0; i < recorder.GetInputDevicesCount(); ++i)
+    for (int i = 0; i < recorder.GetInputDevicesCount(); ++i) {
+        // Device names can be longer than the box: the whole name is the item's tip.
         m_deviceCombo->addItem(recorder.GetInputDeviceDesc(i));
+        m_deviceCombo->setItemData(i, recorder.GetInputDeviceDesc(i), Qt::ToolTipRole);
+    }
     if (m_deviceCombo->count() == 0)
         return;
     m_deviceCombo->setCurrentIndex(0);
+    m_deviceCombo->setToolTip(m_deviceCombo->currentText());
     const int device = 0;
     for (int i = 0; i < recorder.GetInputDeviceChannelsCount(device); ++i)
         m_channelCombo->addItem(recorder.GetInputDeviceChannelDesc(device, i));

@@ -207,9 +207,12 @@ void TestNotes::grammarOpensCollapsedToTheFirstNode()
 void TestNotes::headingKeepsTheDocumentAndItsPlace()
 {
     OwnNotes own;
-    own.tree = {{1, std::nullopt, "发音"}, {2, 1, "元音"}, {3, 2, "长文"}, {4, 2, "短文"}};
-    own.documents = {
-        {"长文", longDocument("长文")}, {"短文", "<p>没有锚点的短文</p>"}, {"元音", "<p>不应显示</p>"}};
+    own.tree = {{1, std::nullopt, "发音"}, {2, 1, "元音"}, {3, 2, "长文"}, {4, 2, "短文"}, {5, 2, "目录文"}};
+    own.documents = {{"长文", longDocument("长文")},
+                     {"短文", "<p>没有锚点的短文</p>"},
+                     {"目录文", "<a name=\"top\"></a><h2>目录文</h2><p><a href=\"#s1\">跳到一节</a></p>"
+                                    + longDocument("目录文")},
+                     {"元音", "<p>不应显示</p>"}};
     Session s([&own](Shell &shell) {
         shell.addFrame({0, QStringLiteral("BarButton1")}, [&own](Shell &sh, QWidget *parent) {
             return new NotesFrame(NotesBook::Pronunciation, sh, parent, own.source());
@@ -235,6 +238,10 @@ void TestNotes::headingKeepsTheDocumentAndItsPlace()
 
     clickNode(tree, node(tree, QStringLiteral("短文"))); // no anchor: the top
     QCOMPARE(viewer->toPlainText(), QStringLiteral("没有锚点的短文"));
+    QCOMPARE(viewer->verticalScrollBar()->value(), 0);
+    // A document that starts with its own named place opens at the top.
+    clickNode(tree, node(tree, QStringLiteral("目录文")));
+    QVERIFY(viewer->toPlainText().startsWith(QStringLiteral("目录文")));
     QCOMPARE(viewer->verticalScrollBar()->value(), 0);
 }
 

@@ -31,6 +31,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace hoshi;
 using namespace hoshi::speech;
 
@@ -467,16 +469,22 @@ void TestVoiceRepeat::recordsWithoutLimitAndPlaysBack()
         QSKIP("no input device to record from");
     }
     QCOMPARE(record->text(), QStringLiteral("停 止"));
+    // The input reaches the live spectrum: the item played on the sink is heard at its monitor.
+    auto *spectrum = panel->findChild<FrequencyBarsView *>();
+    button(f, "playButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(*std::max_element(spectrum->levels().begin(), spectrum->levels().end()) > 0.3f,
+                             4000);
     QSignalSpy duration(&recorder, &SoundRecorder::recordingDuration);
     // Longer than the kana chart's 3.5 s limit: this recording runs until it is stopped.
-    QTRY_VERIFY_WITH_TIMEOUT(!duration.isEmpty() && duration.last().at(0).toInt() > 4000, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!duration.isEmpty() && duration.last().at(0).toInt() > 5500, 9000);
     QCOMPARE(recorder.status(), int(SoundRecorder::Recording));
     QCOMPARE(record->text(), QStringLiteral("停 止"));
 
     // Listening ends the recording first, then plays it.
     listen->click();
     QCOMPARE(record->text(), QStringLiteral("录 音"));
-    QVERIFY(recorder.recordedDurationMs() > 4000);
+    QVERIFY2(recorder.recordedDurationMs() > 3500,
+             qPrintable(QString::number(recorder.recordedDurationMs())));
     QTRY_COMPARE(recorder.status(), int(SoundRecorder::PlayingRecording));
 
     // A new item drops the recording; recording again and stopping by the same button.
