@@ -244,8 +244,11 @@ void NotesFrame::onCollapseTreeClicked()
     QTreeWidgetItem *selected = m_tree->currentItem();
     if (!selected && m_tree->topLevelItemCount() > 0)
         selected = m_tree->topLevelItem(0);
+    // The selected node opens by one level and stays in sight: its headings open too.
+    for (QTreeWidgetItem *item = selected; item; item = item->parent())
+        item->setExpanded(true);
     if (selected)
-        selected->setExpanded(true);
+        m_tree->scrollToItem(selected);
     m_tree->setFocus();
 }
 

@@ -198,10 +198,12 @@ void TestNotes::grammarOpensCollapsedToTheFirstNode()
     QVERIFY(top->child(0)->isExpanded());
     clickNode(tree, node(tree, QStringLiteral("第2课 こそあど")));
     QVERIFY(viewerOf(f)->toPlainText().contains(QStringLiteral("こそあど")));
-    // Collapsing keeps the chosen node's own level open.
+    // Collapsing closes everything but the way to the chosen node.
     buttonOf(f, "collapseTreeButton")->click();
-    QVERIFY(!top->isExpanded());
-    QVERIFY(tree->currentItem()->isExpanded() || tree->currentItem()->childCount() == 0);
+    QVERIFY(top->isExpanded());
+    QVERIFY(!top->child(0)->isExpanded());
+    QVERIFY(top->child(1)->isExpanded());
+    QVERIFY(tree->visualItemRect(tree->currentItem()).isValid());
 }
 
 void TestNotes::headingKeepsTheDocumentAndItsPlace()

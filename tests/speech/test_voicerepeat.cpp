@@ -17,6 +17,7 @@
 #include "speech/RepeatList.h"
 #include "speech/TextFit.h"
 #include "speech/VoiceRepeatFrame.h"
+#include "widgets/BalloonHint.h"
 #include "widgets/FrequencyBarsView.h"
 
 #include <QCheckBox>
@@ -148,7 +149,7 @@ private slots:
     void tempoAppliesToTheNextPlayOnly();
     void contentSwitchRestoresItsLesson();
     void randomOrderRebuildsTheSameItems();
-    void lessonLabelOpensTheMenuByKeyboard();
+    void hintAndKeyboardOpenTheLessonMenu();
     void recordsWithoutLimitAndPlaysBack();
     void courseTextsFitAtMinimumSize();
 };
@@ -437,7 +438,7 @@ void TestVoiceRepeat::randomOrderRebuildsTheSameItems()
     QCOMPARE(s.log().clips.last().code, QStringLiteral("KZ1D0101001"));
 }
 
-void TestVoiceRepeat::lessonLabelOpensTheMenuByKeyboard()
+void TestVoiceRepeat::hintAndKeyboardOpenTheLessonMenu()
 {
     Session s(std::make_unique<ClipLog>());
     s.main->show();
@@ -445,8 +446,13 @@ void TestVoiceRepeat::lessonLabelOpensTheMenuByKeyboard()
     QVERIFY(f);
     QLabel *label = child<QLabel>(f, "SelLessonLabel");
     QCOMPARE(label->focusPolicy(), Qt::StrongFocus);
+    // The first-use hint points at the label, and choosing a lesson closes it.
+    auto *hint = f->findChild<BalloonHint *>();
+    QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 4000);
+    QCOMPARE(hint->text(), QStringLiteral("点击这里，选择学习课程！"));
     QTest::keyClick(label, Qt::Key_Return);
     QTRY_VERIFY(s.main->lessonMenu()->isVisible());
+    QVERIFY(!hint->isVisible());
     s.main->lessonMenu()->hide();
 }
 
