@@ -41,6 +41,13 @@ constexpr int RomanPointSize = 16;
 constexpr int ChinesePointSize = 24;
 constexpr int MinimumPointSize = 11;
 
+// The lesson last chosen from the menu for a content (lesson 1 for words, 2 for texts before any).
+QString lastLessonOf(LearnContent content)
+{
+    return content == LearnContent::Words ? cfg::VoiceRepeat::D_Lesson.read()
+                                          : cfg::VoiceRepeat::K_Lesson.read();
+}
+
 QLabel *caption(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
@@ -294,8 +301,14 @@ void VoiceRepeatFrame::InitializationFrame()
 
     const int tempo = cfg::System::Tempo.read();
     m_randomOrder = cfg::VoiceRepeat::RandomOrder.read();
-    Lesson = cfg::VoiceRepeat::Lesson.read();
     m_content = cfg::VoiceRepeat::LearnContent.read() == 1 ? LearnContent::Sentences : LearnContent::Words;
+    Lesson = cfg::VoiceRepeat::Lesson.read();
+    // A lesson the content's catalogue does not list (lesson 1 has no texts) would open an
+    // empty page: the lesson last chosen for that content is opened instead.
+    const content::Catalogue catalogue =
+        m_content == LearnContent::Words ? content::Catalogue::Words : content::Catalogue::Texts;
+    if (!content::lessonCatalogue(catalogue).contains(Lesson))
+        Lesson = lastLessonOf(m_content);
     m_randomOrderCheck->setChecked(m_randomOrder);
     m_tempoSlider->setValue(tempo);
     setLessonCaption();
@@ -562,8 +575,7 @@ void VoiceRepeatFrame::onContentChosen(LearnContent content)
         return;
     m_content = content;
     cfg::VoiceRepeat::LearnContent.write(int(content));
-    Lesson = content == LearnContent::Words ? cfg::VoiceRepeat::D_Lesson.read()
-                                            : cfg::VoiceRepeat::K_Lesson.read();
+    Lesson = lastLessonOf(content);
     setLessonCaption();
     if (MainForm *main = shell().mainWindow())
         main->InitLesson_Menu();

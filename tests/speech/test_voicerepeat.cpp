@@ -403,7 +403,7 @@ void TestVoiceRepeat::contentSwitchRestoresItsLesson()
     QCOMPARE(cfg::VoiceRepeat::Lesson.read(), QStringLiteral("Hoshi第1课"));
     QVERIFY(!settings().ReadString(QStringLiteral("VoiceRepeat"), QStringLiteral("Lesson"), {}).size());
 
-    // The next opening starts from VoiceRepeat/Lesson with the stored content.
+    // The next opening starts from VoiceRepeat/Lesson with the stored content ...
     words->click();
     QVERIFY(Session::waitBuilt(f));
     s.closeFrame();
@@ -411,6 +411,16 @@ void TestVoiceRepeat::contentSwitchRestoresItsLesson()
     QVERIFY(f);
     QCOMPARE(text(f, "SelLessonLabel"), QStringLiteral("Hoshi第1课"));
     QVERIFY(child<QRadioButton>(f, "wordsRadio")->isChecked());
+    // ... unless the content has no such lesson: lesson 1 has no texts, so sentences reopen
+    // on the text lesson last chosen rather than on an empty page.
+    child<QRadioButton>(f, "sentencesRadio")->click();
+    QVERIFY(Session::waitBuilt(f));
+    s.closeFrame();
+    f = s.open();
+    QVERIFY(f);
+    QCOMPARE(text(f, "SelLessonLabel"), QStringLiteral("Hoshi第6课"));
+    QCOMPARE(text(f, "FD_JSPanel"), QStringLiteral("1/6"));
+    QCOMPARE(cfg::VoiceRepeat::Lesson.read(), QStringLiteral("Hoshi第1课"));
 }
 
 void TestVoiceRepeat::randomOrderRebuildsTheSameItems()
