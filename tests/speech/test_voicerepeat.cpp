@@ -31,6 +31,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -145,6 +146,7 @@ private slots:
 
     // The frame.
     void opensWithStoredOptionsAndPlaysFirstItem();
+    void startPageShortcutOpensTheFrame();
     void movingShowsAndPlaysEachItem();
     void tempoAppliesToTheNextPlayOnly();
     void contentSwitchRestoresItsLesson();
@@ -313,6 +315,17 @@ void TestVoiceRepeat::opensWithStoredOptionsAndPlaysFirstItem()
              QStringLiteral("<none>"));
     QCOMPARE(f->releaseActions(), WorkFrame::Release::EndAutoPlay | WorkFrame::Release::StopClipPlayer
                                       | WorkFrame::Release::FreeRecording | WorkFrame::Release::EmptyTemp);
+}
+
+void TestVoiceRepeat::startPageShortcutOpensTheFrame()
+{
+    Session s(std::make_unique<ClipLog>());
+    s.main->show();
+    auto *shortcut = s.main->findChild<QToolButton *>(QStringLiteral("Main_SpeedButton_05"));
+    QVERIFY(shortcut && shortcut->isEnabled());
+    shortcut->click();
+    QTRY_VERIFY(qobject_cast<VoiceRepeatFrame *>(g::CurrentFrame.data()));
+    QTRY_COMPARE(s.log().clips.size(), 1);
 }
 
 void TestVoiceRepeat::movingShowsAndPlaysEachItem()
