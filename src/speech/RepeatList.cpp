@@ -1,0 +1,164 @@
+#include "speech/RepeatList.h"
+
+#include "content/Sql.h"
+#include "content/TableCursor.h"
+
+#include <QRandomGenerator>
+
+namespace hoshi::speech {
+
+namespace {
+
+const QString Nothing = QStringLiteral("无");
+
+QVariant optionalValue(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// VARCHAR gives the columns text affinity, so a meaning like "10" stays text.
+void recreate(Database &db, const QString &columns)
+{
+    db.exec(QStringLiteral("Drop table if exists WordTextTemp;\n"
+                           "Create table WordTextTemp(\n"
+                           "  ID INTEGER PRIMARY KEY AUTOINCREMENT,\n")
+            + columns
+            + QStringLiteral("  Lesson VARCHAR(50),\n"
+                             "  SoundCode VARCHAR(50)\n"
+                             "  );"));
+}
+
+template <typename Row, typename Bind>
+void fill(Database &db, const QList<Row> &rows, const QStringList &order, const QString &insertSql, Bind bind)
+{
+    Transaction tx(db);
+    Statement insert(db, insertSql);
+    for (const QString &number : order) {
+        const int index = number.toInt() - 1;
+        if (index < 0 || index >= rows.size())
+            continue;
+        const Row &row = rows.at(index);
+        bind(insert, row);
+        insert.bind(QStringLiteral("lesson"), textOrNull(row.lesson));
+        insert.bind(QStringLiteral("code"), textOrNull(row.soundCode));
+        insert.run();
+        insert.reset();
+    }
+    tx.commit();
+}
+
+bool present(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+} // namespace
+
+QStringList repeatOrder(int n, bool randomOrder, const DrawIndex &draw)
+{
+    QStringList numbers;
+    for (int i = 1; i <= n; ++i)
+        numbers << QString::number(i);
+    if (!randomOrder || n < 2)
+        return numbers;
+    const DrawIndex pick =
+        draw ? draw : DrawIndex([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
+    QStringList order;
+    while (!numbers.isEmpty()) {
+        const int r = pick(n); // drawn over the full count, not over the numbers left
+        if (r >= 0 && r < numbers.size())
+            order << numbers.takeAt(r);
+    }
+    return order;
+}
+
+void fillWordTextTemp(Database &db, const QList<content::Word> &words, const QStringList &order)
+{
+    recreate(db, QStringLiteral("  JapaneseFull VARCHAR(200),\n"
+                                "  HanZi VARCHAR(300),\n"
+                                "  JiaMing VARCHAR(300),\n"
+                                "  Roma VARCHAR(200),\n"
+                                "  CiXing VARCHAR(10),\n"
+                                "  CiYi VARCHAR(200),\n"));
+    fill(db, words, order,
+         QStringLiteral("insert into WordTextTemp (JapaneseFull, HanZi, JiaMing, Roma, CiXing, CiYi, Lesson, "
+                        "SoundCode) values (:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code)"),
+         [](Statement &insert, const content::Word &w) {
+             insert.bind(QStringLiteral("full"), w.hanZi ? *w.hanZi : w.jiaMing);
+             insert.bind(QStringLiteral("hanzi"), optionalValue(w.hanZi));
+             insert.bind(QStringLiteral("kana"), w.jiaMing);
+             insert.bind(QStringLiteral("roma"), textOrNull(w.roma));
+             insert.bind(QStringLiteral("pos"), optionalValue(w.ciXing));
+             insert.bind(QStringLiteral("meaning"), optionalValue(w.ciYi));
+         });
+}
+
+void fillWordTextTemp(Database &db, const QList<content::Sentence> &sentences, const QStringList &order)
+{
+    recreate(db, QStringLiteral("  JuZi VARCHAR(500),\n"
+                                "  JuYi VARCHAR(500),\n"));
+    fill(db, sentences, order,
+         QStringLiteral("insert into WordTextTemp (JuZi, JuYi, Lesson, SoundCode) values "
+                        "(:sentence, :translation, :lesson, :code)"),
+         [](Statement &insert, const content::Sentence &s) {
+             insert.bind(QStringLiteral("sentence"), s.juZi);
+             insert.bind(QStringLiteral("translation"), s.juYi);
+         });
+}
+
+ItemTexts wordTexts(const content::Word &word)
+{
+    ItemTexts texts;
+    texts.japanese = present(word.hanZi)
+                         ? *word.hanZi + QStringLiteral(" (") + word.jiaMing + QLatin1Char(')')
+                         : word.jiaMing;
+    texts.roman = word.roma;
+    if (!present(word.ciYi))
+        texts.chinese = Nothing;
+    else if (!present(word.ciXing))
+        texts.chinese = *word.ciYi;
+    else
+        texts.chinese = QLatin1Char('[') + *word.ciXing + QStringLiteral("] ") + *word.ciYi;
+    return texts;
+}
+
+ItemTexts currentTexts(const TableCursor &table, LearnContent content)
+{
+    if (content == LearnContent::Sentences) {
+        if (table.isEmpty())
+            return {};
+        return {table.text(QStringLiteral("JuZi")), {}, table.text(QStringLiteral("JuYi"))};
+    }
+    if (table.isEmpty())
+        return {{}, {}, Nothing};
+    auto optional = [&table](const QString &field) -> std::optional<QString> {
+        if (table.isNull(field))
+            return std::nullopt;
+        return table.text(field);
+    };
+    content::Word word;
+    word.hanZi = optional(QStringLiteral("HanZi"));
+    word.jiaMing = table.text(QStringLiteral("JiaMing"));
+    word.roma = table.text(QStringLiteral("Roma"));
+    word.ciXing = optional(QStringLiteral("CiXing"));
+    word.ciYi = optional(QStringLiteral("CiYi"));
+    return wordTexts(word);
+}
+
+Navigation navigationAt(int recNo, int count)
+{
+    if (count <= 0 || recNo <= 0)
+        return {};
+    if (recNo == 1)
+        return {false, true};
+    if (recNo >= count)
+        return {true, false};
+    return {true, true};
+}
+
+} // namespace hoshi::speech
