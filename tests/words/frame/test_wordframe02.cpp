@@ -1,0 +1,603 @@
+// The word review frame driven as a learner drives it (clicks, keys, timers) inside a main
+// window, against the test course.
+
+#include "ShellFixture.h"
+
+#include "app/Globals.h"
+#include "app/SettingsFile.h"
+#include "audio/AudioService.h"
+#include "content/ProgramFolder.h"
+#include "content/TableCursor.h"
+#include "words/Module.h"
+#include "words/WordFrame02.h"
+#include "words/drill/UnfinishedStore.h"
+#include "words/drill/WordList.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace hoshi;
+using namespace hoshi::words;
+
+namespace {
+
+const QString FX = QStringLiteral("WordFX");
+const QString RecallPrompt = QStringLiteral(" 提示:听发音回想单词，点击单词位置查看。");
+const QString JudgePrompt = QStringLiteral(" 听到的与所想的是否正确吗？");
+const QString ReadAloudPrompt = QStringLiteral("  请大声朗读三遍，并认真记忆！");
+
+// An audio service that records the word clips asked of it instead of playing them; the
+// feedback sounds still go to the real device.
+class RecordingAudio : public AudioService
+{
+public:
+    QStringList clips;
+    void playClip(const QString &code, double tempo, bool mute) override
+    {
+        Q_UNUSED(tempo)
+        Q_UNUSED(mute)
+        clips << code;
+    }
+};
+
+bool waitLoaded(WordFrame02 *f);
+
+struct Session : ShellFixture
+{
+    Session() : ShellFixture(registerModule, std::make_unique<RecordingAudio>()) {}
+
+    RecordingAudio &sound() { return static_cast<RecordingAudio &>(*audio); }
+
+    // Opens (or reopens, releasing the current one) the frame from the side bar and waits
+    // for its first load.
+    WordFrame02 *open()
+    {
+        auto *frame = qobject_cast<WordFrame02 *>(ShellFixture::open(1, QStringLiteral("BarButton2")));
+        if (frame && !waitLoaded(frame))
+            return nullptr;
+        return frame;
+    }
+    void set(const QString &key, const QVariant &value) { settings().WriteString(FX, key, value.toString()); }
+    QString get(const QString &key) const { return settings().ReadString(FX, key, QStringLiteral("<none>")); }
+};
+
+template <class T> T *child(QWidget *f, const char *name)
+{
+    T *w = f->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+QTimer *timer(WordFrame02 *f, const char *name)
+{
+    return child<QTimer>(f, name);
+}
+
+bool waitLoaded(WordFrame02 *f)
+{
+    return QTest::qWaitFor(
+        [f] {
+            return !timer(f, "Timer1")->isActive() && !timer(f, "Timer_ABCD")->isActive()
+                   && f->workingTable()->isOpen();
+        },
+        3000);
+}
+
+// Lets a running one-shot timer fire now.
+bool fireNow(WordFrame02 *f, const char *name)
+{
+    QTimer *t = timer(f, name);
+    if (!t->isActive())
+        return false;
+    t->start(0);
+    return QTest::qWaitFor([t] { return !t->isActive(); }, 1000);
+}
+
+QString text(WordFrame02 *f, const char *name)
+{
+    return child<QLabel>(f, name)->text();
+}
+
+QString place(WordFrame02 *f, const char *name)
+{
+    return child<QPushButton>(f, name)->findChild<QLabel *>()->text();
+}
+
+QString currentKana(WordFrame02 *f)
+{
+    return f->workingTable()->text(QStringLiteral("JiaMing"));
+}
+
+QPushButton *option(WordFrame02 *f, int place)
+{
+    static const char *names[] = {"sSpeedButton_A", "sSpeedButton_B", "sSpeedButton_C", "sSpeedButton_D"};
+    return child<QPushButton>(f, names[place]);
+}
+
+QString optionText(WordFrame02 *f, int place)
+{
+    static const char *names[] = {"sLabel_A", "sLabel_B", "sLabel_C", "sLabel_D"};
+    return text(f, names[place]);
+}
+
+bool markShown(WordFrame02 *f, int place)
+{
+    static const char *names[] = {"Image_A", "Image_B", "Image_C", "Image_D"};
+    QLabel *mark = child<QLabel>(f, names[place]);
+    return mark->isVisibleTo(f) && !mark->pixmap().isNull();
+}
+
+// The meaning shown for a row in listen-and-choose.
+QString meaningOfRow(WordFrame02 *f, int row)
+{
+    TableCursor *t = f->workingTable();
+    const QVariant pos = t->valueAt(row - 1, QStringLiteral("CiXing"));
+    const QString meaning = t->valueAt(row - 1, QStringLiteral("CiYi")).toString();
+    return pos.isNull() ? meaning : QStringLiteral("[%1] %2").arg(pos.toString(), meaning);
+}
+
+WordFrame02 *openInMode(Session &s, int mode)
+{
+    WordFrame02 *f = s.open();
+    if (!f)
+        return nullptr;
+    if (mode != 1) {
+        static const char *buttons[] = {"sSpeedButton1", "sSpeedButton2", "sSpeedButton3"};
+        child<QToolButton>(f, buttons[mode - 1])->click();
+        if (!waitLoaded(f))
+            return nullptr;
+    }
+    return f;
+}
+
+} // namespace
+
+class TestWordFrame02 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensInRecallWithStoredOptions();
+    void completedLessonShowsTheMessage();
+    void recallUncoversAndJudges();
+    void recallEndLeadsToListenAndChoose();
+    void chooseOptionsAreOtherWordsAtEveryPlace();
+    void chooseAnswerMarksAndRequeues();
+    void chooseRoundOfFewerThanFourWords();
+    void chooseRestartsWithMeaningAndZeroCounts();
+    void chooseRoundEndStartsANewRound();
+    void chooseCloseAndReopen_data();
+    void chooseCloseAndReopen();
+    void dictationPureListeningShowsNothingUntilAnswered();
+    void dictationEndMessage();
+    void closeAndReopenRecall();
+};
+
+void TestWordFrame02::opensInRecallWithStoredOptions()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
+    s.set(QStringLiteral("RandomOrder"), 0);
+    s.set(QStringLiteral("Learn_3"), 1);
+    WordFrame02 *f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->objectName(), QStringLiteral("WordFrame02"));
+    QCOMPARE(f->mode(), 1);
+    QCOMPARE(g::CurrentStudyMode, 1);
+    QCOMPARE(child<QStackedWidget>(f, "sPageControl1")->currentIndex(), 0);
+    QCOMPARE(text(f, "SelLessonLabel"), QStringLiteral("Hoshi第2课"));
+    QCOMPARE(text(f, "HX_JSLabel"), QStringLiteral("完成:0"));
+    QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:4")); // 单词1
+    QCOMPARE(child<QLabel>(f, "HX_RecCount_Label")->accessibleName(), QStringLiteral("总共:4"));
+    QCOMPARE(text(f, "sLabel7"), RecallPrompt);
+    QCOMPARE(s.sound().clips, QStringList{QStringLiteral("KZ1D0201001")});
+    QVERIFY(place(f, "HX_DispLabel").isEmpty());
+    QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton1")), 1);
+    QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton2")), 0);
+    QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton3")), 2);
+    QVERIFY(!child<QCheckBox>(f, "sCheckBox2")->isEnabled()); // recall has no mute choice
+    QCOMPARE(s.get(QStringLiteral("UnfinishedWZ")), QStringLiteral("1"));
+}
+
+void TestWordFrame02::completedLessonShowsTheMessage()
+{
+    Session s;
+    s.set(QStringLiteral("FinishProgress"), 2);
+    WordFrame02 *f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->mode(), 1);
+    QCOMPARE(s.asked.size(), 1);
+    QVERIFY(s.asked[0].caption.endsWith(QStringLiteral("提示")));
+    QCOMPARE(s.asked[0].text, QStringLiteral("Hoshi第1课 在单词复习中已学习完！可选择新内容进行学习。"));
+    QCOMPARE(s.asked[0].icon, QMessageBox::Warning);
+    for (const char *b : {"sSpeedButton1", "sSpeedButton2", "sSpeedButton3"})
+        QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, b)), 2);
+}
+
+void TestWordFrame02::recallUncoversAndJudges()
+{
+    Session s;
+    WordFrame02 *f = s.open();
+    QVERIFY(f);
+    auto *pages = child<QStackedWidget>(f, "sPageControl2");
+    QCOMPARE(currentKana(f), QStringLiteral("わたし"));
+
+    // The meaning twice and the romanisation count once: no judgement yet.
+    child<QPushButton>(f, "HX_ChineseLabel")->click();
+    child<QPushButton>(f, "HX_ChineseLabel")->click();
+    child<QPushButton>(f, "HX_RomanLabel")->click();
+    QCOMPARE(place(f, "HX_ChineseLabel"), QStringLiteral("[代] 我"));
+    QCOMPARE(place(f, "HX_RomanLabel"), QStringLiteral("watashi"));
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(text(f, "sLabel7"), RecallPrompt);
+
+    // The word (by keyboard) opens the judgement.
+    auto *word = child<QPushButton>(f, "HX_DispLabel");
+    word->setFocus();
+    QTest::keyClick(word, Qt::Key_Space);
+    QCOMPARE(place(f, "HX_DispLabel"), QStringLiteral("私 (わたし)"));
+    QCOMPARE(word->accessibleName(), QStringLiteral("私 (わたし)"));
+    QCOMPARE(pages->currentIndex(), 1);
+    QCOMPARE(text(f, "sLabel7"), JudgePrompt);
+
+    // Wrong: read it aloud (played again); uncovering again does not reopen the judgement.
+    const int played = int(s.sound().clips.size());
+    child<QPushButton>(f, "sSpeedButton9")->click();
+    QCOMPARE(pages->currentIndex(), 2);
+    QCOMPARE(text(f, "sLabel7"), ReadAloudPrompt);
+    QCOMPARE(s.sound().clips.size(), played + 1);
+    word->click();
+    QCOMPARE(pages->currentIndex(), 2);
+    child<QPushButton>(f, "sSpeedButton8")->click(); // hidden judgement: no effect
+    QCOMPARE(f->workingTable()->rowCount(), 6);
+
+    // Next: the word goes to the end; the next word is shown covered and played.
+    child<QPushButton>(f, "sSpeedButton10")->click();
+    QCOMPARE(f->workingTable()->rowCount(), 6);
+    QCOMPARE(currentKana(f), QStringLiteral("あなた"));
+    QCOMPARE(f->workingTable()->valueAt(5, QStringLiteral("JiaMing")).toString(), QStringLiteral("わたし"));
+    QCOMPARE(pages->currentIndex(), 0);
+    QVERIFY(place(f, "HX_DispLabel").isEmpty());
+    QCOMPARE(s.sound().clips.last(), QStringLiteral("KZ1D0101002"));
+
+    // Right: the word leaves.
+    child<QPushButton>(f, "HX_DispLabel")->click();
+    child<QPushButton>(f, "HX_ChineseLabel")->click();
+    child<QPushButton>(f, "sSpeedButton8")->click();
+    QCOMPARE(f->workingTable()->rowCount(), 5);
+    QCOMPARE(currentKana(f), QStringLiteral("がくせい"));
+    QCOMPARE(text(f, "HX_JSLabel"), QStringLiteral("完成:1"));
+    QCOMPARE(text(f, "sLabel7"), RecallPrompt);
+    QVERIFY(s.asked.isEmpty());
+}
+
+void TestWordFrame02::recallEndLeadsToListenAndChoose()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    WordFrame02 *f = s.open();
+    QVERIFY(f);
+    s.answer = QMessageBox::Ok;
+    while (s.asked.isEmpty()) {
+        child<QPushButton>(f, "HX_DispLabel")->click();
+        child<QPushButton>(f, "HX_ChineseLabel")->click();
+        child<QPushButton>(f, "sSpeedButton8")->click();
+    }
+    QCOMPARE(s.asked.size(), 1);
+    QCOMPARE(s.asked[0].text,
+             QStringLiteral("Hoshi第5课\r\n在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，"
+                            "点击“取消”则重新开始回想记忆学习。"));
+    QCOMPARE(s.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(s.asked[0].topmost);
+    QCOMPARE(f->mode(), 2);
+    QVERIFY(waitLoaded(f));
+    QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:5"));
+    QVERIFY(!optionText(f, 0).isEmpty());
+}
+
+void TestWordFrame02::chooseOptionsAreOtherWordsAtEveryPlace()
+{
+    Session s;
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    QCOMPARE(text(f, "sPanel_DispTS"), QStringLiteral("单词:"));
+    QSet<int> rightPlaces;
+    for (int asked = 0; asked < 60; ++asked) {
+        const ChoiceQuestion q = f->choiceRound().question();
+        QCOMPARE(QString::number(q.row), f->choiceRound().pending().first());
+        QCOMPARE(f->workingTable()->recNo(), q.row);
+        QCOMPARE(s.sound().clips.last(), f->workingTable()->text(QStringLiteral("SoundCode")));
+        QCOMPARE(text(f, "sLabel_TS"), wordText(*f->workingTable()));
+        QSet<QString> shown;
+        for (int p = 0; p < 4; ++p)
+            shown << optionText(f, p);
+        QCOMPARE(shown.size(), 4); // four different meanings
+        QCOMPARE(optionText(f, q.rightPlace), meaningOfRow(f, q.row));
+        rightPlaces << q.rightPlace;
+        // A wrong answer keeps the round going; the next question comes after the pause.
+        const int wrongPlace = (q.rightPlace + 1) % 4;
+        option(f, wrongPlace)->click();
+        QVERIFY(markShown(f, wrongPlace));
+        QVERIFY(fireNow(f, "Timer2"));
+        QVERIFY(waitLoaded(f));
+    }
+    QCOMPARE(rightPlaces, (QSet<int>{0, 1, 2, 3}));
+}
+
+void TestWordFrame02::chooseAnswerMarksAndRequeues()
+{
+    Session s;
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    QCOMPARE(text(f, "TXuan_JSLabel"), QStringLiteral("完成:0"));
+    QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:6"));
+    const QStringList before = f->choiceRound().pending();
+    const ChoiceQuestion q = f->choiceRound().question();
+    const int wrongPlace = (q.rightPlace + 2) % 4;
+
+    // Wrong: the pressed place shows the wrong mark, half a second later the right one too.
+    option(f, wrongPlace)->click();
+    QVERIFY(markShown(f, wrongPlace));
+    QVERIFY(!markShown(f, q.rightPlace));
+    QCOMPARE(text(f, "sLabel_JS_CW"), QStringLiteral("1"));
+    QCOMPARE(text(f, "sLabel_JS_ZQ"), QStringLiteral("0"));
+    QCOMPARE(timer(f, "Timer2")->interval(), 2500);
+    option(f, q.rightPlace)->click(); // answering again has no effect
+    QCOMPARE(text(f, "sLabel_JS_ZQ"), QStringLiteral("0"));
+    QTRY_VERIFY_WITH_TIMEOUT(markShown(f, q.rightPlace), 2000);
+    QVERIFY(markShown(f, wrongPlace));
+    QCOMPARE(f->choiceRound().pending(), before.mid(1) + before.mid(0, 1)); // back after the others
+
+    // The next question after the pause: texts and marks renewed.
+    QTRY_VERIFY_WITH_TIMEOUT(f->choiceRound().accepting(), 4000);
+    QCOMPARE(QString::number(f->choiceRound().question().row), before[1]);
+    for (int p = 0; p < 4; ++p)
+        QVERIFY(!markShown(f, p));
+
+    // Unchecking the prompt hides it; a right answer counts and removes the question.
+    child<QCheckBox>(f, "sCheckBox3")->click();
+    QVERIFY(!child<QLabel>(f, "sLabel_TS")->isVisibleTo(f));
+    option(f, f->choiceRound().question().rightPlace)->click();
+    QCOMPARE(text(f, "sLabel_JS_ZQ"), QStringLiteral("1"));
+    QCOMPARE(text(f, "TXuan_JSLabel"), QStringLiteral("完成:1"));
+    QCOMPARE(timer(f, "Timer2")->interval(), 1500);
+    QCOMPARE(f->choiceRound().pending().size(), 5);
+}
+
+void TestWordFrame02::chooseRoundOfFewerThanFourWords()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课")); // 单词1: two words
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:2"));
+    const ChoiceQuestion q = f->choiceRound().question();
+    QCOMPARE(q.optionCount(), 2);
+    QVERIFY(!optionText(f, 0).isEmpty() && !optionText(f, 1).isEmpty());
+    QVERIFY(optionText(f, 0) != optionText(f, 1));
+    QVERIFY(optionText(f, 2).isEmpty() && optionText(f, 3).isEmpty());
+    QVERIFY(!option(f, 2)->isEnabled() && !option(f, 3)->isEnabled());
+    option(f, 3)->click(); // an empty place is no answer
+    QVERIFY(f->choiceRound().accepting());
+    option(f, q.rightPlace)->click();
+    QCOMPARE(text(f, "sLabel_JS_ZQ"), QStringLiteral("1"));
+}
+
+void TestWordFrame02::chooseRestartsWithMeaningAndZeroCounts()
+{
+    Session s;
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    // Choosing the word: the prompt is the meaning; a new round.
+    child<QRadioButton>(f, "sRadioButton2")->click();
+    QCOMPARE(text(f, "sPanel_DispTS"), QStringLiteral("词意:"));
+    QVERIFY(waitLoaded(f));
+    const ChoiceQuestion q = f->choiceRound().question();
+    QCOMPARE(text(f, "sLabel_TS"), meaningOfRow(f, q.row));
+    f->workingTable()->moveTo(q.row);
+    QCOMPARE(optionText(f, q.rightPlace), wordText(*f->workingTable()));
+    option(f, (q.rightPlace + 1) % 4)->click();
+    QCOMPARE(text(f, "sLabel_JS_CW"), QStringLiteral("1"));
+
+    // Entering listen-and-choose again: choosing the meaning, counts from zero.
+    child<QToolButton>(f, "sSpeedButton1")->click();
+    QVERIFY(waitLoaded(f));
+    child<QToolButton>(f, "sSpeedButton2")->click();
+    QVERIFY(child<QRadioButton>(f, "sRadioButton1")->isChecked());
+    QCOMPARE(text(f, "sLabel_JS_CW"), QStringLiteral("0"));
+    QVERIFY(waitLoaded(f));
+    QCOMPARE(text(f, "sPanel_DispTS"), QStringLiteral("单词:"));
+    QCOMPARE(f->choiceRound().pending().size(), 6);
+}
+
+void TestWordFrame02::chooseRoundEndStartsANewRound()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    option(f, f->choiceRound().question().rightPlace)->click();
+    QVERIFY(fireNow(f, "Timer2"));
+    QVERIFY(waitLoaded(f));
+    option(f, f->choiceRound().question().rightPlace)->click();
+    QVERIFY(f->choiceRound().finished());
+    QVERIFY(!timer(f, "Timer2")->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(s.asked.size(), 1, 3000);
+    QCOMPARE(s.asked[0].text,
+             QStringLiteral("「Hoshi第6课」 在听选练习中已学习完，可以继续选择新的内容进行听选练习。"));
+    QVERIFY(waitLoaded(f));
+    QTRY_VERIFY(f->choiceRound().accepting());
+    QCOMPARE(f->choiceRound().pending().size(), 2);
+    QCOMPARE(text(f, "sLabel_JS_ZQ"), QStringLiteral("0"));
+}
+
+void TestWordFrame02::chooseCloseAndReopen_data()
+{
+    QTest::addColumn<int>("answeredRight");
+    QTest::addColumn<QString>("question"); // empty: none asked, a fresh round
+    QTest::newRow("5 pending") << 1 << QStringLiteral("上次有 5 个单词未学完，是否要继续学完吗？");
+    QTest::newRow("4 pending") << 2 << QString();
+}
+
+void TestWordFrame02::chooseCloseAndReopen()
+{
+    QFETCH(int, answeredRight);
+    QFETCH(QString, question);
+    Session s;
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    // A wrong answer first, so the pending order is not the load order.
+    option(f, (f->choiceRound().question().rightPlace + 1) % 4)->click();
+    QVERIFY(fireNow(f, "Timer2"));
+    QVERIFY(waitLoaded(f));
+    for (int i = 0; i < answeredRight; ++i) {
+        option(f, f->choiceRound().question().rightPlace)->click();
+        QVERIFY(fireNow(f, "Timer2"));
+        QVERIFY(waitLoaded(f));
+    }
+    const QStringList pending = f->choiceRound().pending();
+    QCOMPARE(pending.size(), 6 - answeredRight);
+
+    s.closeFrame();
+    QCOMPARE(s.get(QStringLiteral("FinishProgress")), QStringLiteral("1"));
+    QCOMPARE(s.get(QStringLiteral("UnfinishedWZ")), QStringLiteral("2"));
+    QCOMPARE(s.get(QStringLiteral("ResidualRecordCount")), QString::number(pending.size()));
+    QFile file(pendingQuestionsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (pending.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    file.close();
+
+    s.asked.clear();
+    f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->mode(), 2);
+    if (question.isEmpty()) {
+        QVERIFY(s.asked.isEmpty());
+        QCOMPARE(f->choiceRound().pending(), drawOrder(6, false));
+        QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:6"));
+    } else {
+        QCOMPARE(s.asked.size(), 1);
+        QCOMPARE(s.asked[0].text, question);
+        QCOMPARE(f->choiceRound().pending(), pending);
+        QCOMPARE(QString::number(f->choiceRound().question().row), pending.first());
+        QCOMPARE(text(f, "TXuan_JSLabel"), QStringLiteral("完成:0"));
+        QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:%1").arg(pending.size()));
+    }
+    QCOMPARE(s.get(QStringLiteral("FinishProgress")), QStringLiteral("0"));
+}
+
+void TestWordFrame02::dictationPureListeningShowsNothingUntilAnswered()
+{
+    Session s;
+    s.set(QStringLiteral("TXie_Learn_Mode"), 3);
+    WordFrame02 *f = openInMode(s, 3);
+    QVERIFY(f);
+    QVERIFY(child<QRadioButton>(f, "TXie_sRadioButton3")->isChecked());
+    const auto shownAnything = [f] {
+        for (const char *l : {"TXie_DispLabel", "TXie_RomanLabel", "TXie_ChineseLabel"})
+            if (child<QLabel>(f, l)->isVisibleTo(f))
+                return true;
+        return false;
+    };
+    QVERIFY(!shownAnything());
+    QCOMPARE(text(f, "TXie_RecCount_Label"), QStringLiteral("总共:6"));
+    auto *edit = child<QLineEdit>(f, "sEdit1");
+
+    // Blanks only: nothing happens.
+    edit->setText(QStringLiteral("  "));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!shownAnything());
+    QVERIFY(child<QLabel>(f, "Image2")->pixmap().isNull());
+
+    // A wrong answer reveals the word; a second Enter changes nothing; the word goes to the end.
+    edit->setText(QStringLiteral("watashi"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(child<QLabel>(f, "TXie_DispLabel")->isVisibleTo(f));
+    QCOMPARE(text(f, "TXie_DispLabel"), QStringLiteral("私 (わたし)"));
+    QCOMPARE(child<QLabel>(f, "Image2")->accessibleName(), QStringLiteral("错误"));
+    QCOMPARE(timer(f, "TXie_Timer")->interval(), 3500);
+    edit->setText(QStringLiteral("私"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(child<QLabel>(f, "Image2")->accessibleName(), QStringLiteral("错误"));
+    QVERIFY(fireNow(f, "TXie_Timer"));
+    QCOMPARE(currentKana(f), QStringLiteral("あなた"));
+    QCOMPARE(f->workingTable()->rowCount(), 6);
+    QVERIFY(!shownAnything());
+    QVERIFY(edit->text().isEmpty());
+
+    // A right answer with blanks around it: the word leaves.
+    edit->setText(QStringLiteral(" あなた "));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(child<QLabel>(f, "Image2")->accessibleName(), QStringLiteral("正确"));
+    QCOMPARE(timer(f, "TXie_Timer")->interval(), 1500);
+    QVERIFY(fireNow(f, "TXie_Timer"));
+    QCOMPARE(f->workingTable()->rowCount(), 5);
+    QCOMPARE(text(f, "TXie_JSLabel"), QStringLiteral("完成:1"));
+
+    // Level 1 shows romanisation and meaning, and is stored.
+    child<QRadioButton>(f, "TXie_sRadioButton1")->click();
+    QVERIFY(child<QLabel>(f, "TXie_RomanLabel")->isVisibleTo(f));
+    QVERIFY(child<QLabel>(f, "TXie_ChineseLabel")->isVisibleTo(f));
+    QVERIFY(!child<QLabel>(f, "TXie_DispLabel")->isVisibleTo(f));
+    QCOMPARE(s.get(QStringLiteral("TXie_Learn_Mode")), QStringLiteral("1"));
+}
+
+void TestWordFrame02::dictationEndMessage()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
+    WordFrame02 *f = openInMode(s, 3);
+    QVERIFY(f);
+    auto *edit = child<QLineEdit>(f, "sEdit1");
+    edit->setText(currentKana(f));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(fireNow(f, "TXie_Timer"));
+    QVERIFY(s.asked.isEmpty());
+    s.answer = QMessageBox::Cancel;
+    edit->setText(QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_Return); // the last word, even wrong, ends the drill
+    QCOMPARE(s.asked.size(), 1);
+    QCOMPARE(s.asked[0].text,
+             QStringLiteral("Hoshi第6课\r\n在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
+                            "点击“取消”则重新开始听写记忆学习。"));
+    QCOMPARE(text(f, "TXie_JSLabel"), QStringLiteral("完成:2"));
+    // Cancel: a new round of dictation.
+    QVERIFY(waitLoaded(f));
+    QTRY_COMPARE(f->workingTable()->rowCount(), 2);
+    QCOMPARE(f->mode(), 3);
+    QCOMPARE(text(f, "TXie_JSLabel"), QStringLiteral("完成:0"));
+}
+
+void TestWordFrame02::closeAndReopenRecall()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    WordFrame02 *f = s.open();
+    QVERIFY(f);
+    child<QPushButton>(f, "HX_DispLabel")->click();
+    child<QPushButton>(f, "HX_ChineseLabel")->click();
+    child<QPushButton>(f, "sSpeedButton8")->click();
+    QCOMPARE(f->workingTable()->rowCount(), 4);
+
+    f = s.open(); // the save step, then the count question (every count in recall)
+    QVERIFY(f);
+    QCOMPARE(s.asked.size(), 1);
+    QCOMPARE(s.asked[0].text, QStringLiteral("上次有 4 个单词未学完，是否要继续学完吗？"));
+    QCOMPARE(f->workingTable()->rowCount(), 4);
+    QCOMPARE(currentKana(f), QStringLiteral("に"));
+    QCOMPARE(text(f, "HX_JSLabel"), QStringLiteral("完成:0"));
+    QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:4"));
+}
+
+QTEST_MAIN(TestWordFrame02)
+#include "test_wordframe02.moc"
