@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,6 +35,19 @@ template <class T> T *named(T *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+QFont wordFont()
+{
+    return japaneseFont(30, true);
+}
+QFont romaFont()
+{
+    return chineseFont(14);
+}
+QFont meaningFont()
+{
+    return chineseFont(18);
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -109,19 +123,21 @@ QTimer *oneShot(QObject *parent, const char *name, int interval)
 }
 
 // The word area of the recall and dictation pages: a word panel (word, romanisation) and a
-// meaning panel, each 35 % of the area's height.
+// meaning panel. The word and the meaning get room for two lines, so the longest word of the
+// course wraps instead of being cut at the minimum window size.
 QFrame *wordArea(QWidget *page, QWidget *word, QWidget *roma, QWidget *meaning)
 {
+    const auto lines = [](const QFont &font, int n) { return QFontMetrics(font).lineSpacing() * n + 6; };
+    word->setMinimumHeight(lines(wordFont(), 2));
+    roma->setMinimumHeight(lines(romaFont(), 1));
+    meaning->setMinimumHeight(lines(meaningFont(), 2));
     auto *area = panel(page);
     auto *v = new QVBoxLayout(area);
-    v->setContentsMargins(12, 8, 12, 8);
-    v->setSpacing(4);
-    auto *wordPanel = new QVBoxLayout;
-    wordPanel->addWidget(word, 1);
-    wordPanel->addWidget(roma);
-    v->addLayout(wordPanel, 35);
-    v->addWidget(meaning, 35);
-    v->addStretch(30);
+    v->setContentsMargins(12, 6, 12, 6);
+    v->setSpacing(2);
+    v->addWidget(word, 3);
+    v->addWidget(roma, 1);
+    v->addWidget(meaning, 3);
     for (QWidget *w : {word, roma, meaning})
         w->setParent(area);
     return area;
@@ -292,11 +308,10 @@ QWidget *WordFrame02::buildRecallPage()
     v->addLayout(top);
 
     m_recallWord =
-        named(new CoverPlace(japaneseFont(30, true), QStringLiteral("单词位置，点击查看单词"), page),
-              "HX_DispLabel");
-    m_recallRoma = named(new CoverPlace(chineseFont(14), QStringLiteral("音标位置，点击查看音标"), page),
-                         "HX_RomanLabel");
-    m_recallMeaning = named(new CoverPlace(chineseFont(18), QStringLiteral("词意位置，点击查看词意"), page),
+        named(new CoverPlace(wordFont(), QStringLiteral("单词位置，点击查看单词"), page), "HX_DispLabel");
+    m_recallRoma =
+        named(new CoverPlace(romaFont(), QStringLiteral("音标位置，点击查看音标"), page), "HX_RomanLabel");
+    m_recallMeaning = named(new CoverPlace(meaningFont(), QStringLiteral("词意位置，点击查看词意"), page),
                             "HX_ChineseLabel");
     v->addWidget(wordArea(page, m_recallWord, m_recallRoma, m_recallMeaning), 1);
 
@@ -454,9 +469,9 @@ QWidget *WordFrame02::buildDictationPage()
     top->addWidget(m_dictTotal);
     v->addLayout(top);
 
-    m_dictWord = shownLabel("TXie_DispLabel", japaneseFont(30, true), page);
-    m_dictRoma = shownLabel("TXie_RomanLabel", chineseFont(14), page);
-    m_dictMeaning = shownLabel("TXie_ChineseLabel", chineseFont(18), page);
+    m_dictWord = shownLabel("TXie_DispLabel", wordFont(), page);
+    m_dictRoma = shownLabel("TXie_RomanLabel", romaFont(), page);
+    m_dictMeaning = shownLabel("TXie_ChineseLabel", meaningFont(), page);
     v->addWidget(wordArea(page, m_dictWord, m_dictRoma, m_dictMeaning), 1);
 
     auto *answer = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/Globals.h"
+#include "app/MainForm.h"
 #include "app/SettingsFile.h"
 #include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
@@ -14,7 +15,9 @@
 #include "words/drill/WordList.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +184,8 @@ private slots:
     void dictationPureListeningShowsNothingUntilAnswered();
     void dictationEndMessage();
     void closeAndReopenRecall();
+    void startPageShortcutOpensTheFrame();
+    void everyCourseWordFitsAtMinimumSize();
 };
 
 void TestWordFrame02::opensInRecallWithStoredOptions()
@@ -597,6 +602,128 @@ void TestWordFrame02::closeAndReopenRecall()
     QCOMPARE(currentKana(f), QStringLiteral("に"));
     QCOMPARE(text(f, "HX_JSLabel"), QStringLiteral("完成:0"));
     QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:4"));
+}
+
+void TestWordFrame02::startPageShortcutOpensTheFrame()
+{
+    Session s;
+    QToolButton *shortcut = s.main->findChild<QToolButton *>(QStringLiteral("Main_SpeedButton_01"));
+    QVERIFY(shortcut);
+    QVERIFY(shortcut->isEnabled());
+    shortcut->click();
+    QTRY_VERIFY(qobject_cast<WordFrame02 *>(g::CurrentFrame));
+    QVERIFY(waitLoaded(qobject_cast<WordFrame02 *>(g::CurrentFrame)));
+}
+
+namespace {
+
+struct CourseWord
+{
+    QString word, meaning, roma;
+};
+
+// Every word of the built-in course with its display texts.
+QList<CourseWord> courseWords()
+{
+    QList<CourseWord> words;
+    const QDir dir(QStringLiteral(HOSHI_SOURCE_DIR "/course/words"));
+    for (const QString &name : dir.entryList({QStringLiteral("*.tsv")})) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(file.fileName()));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (const QString &line : lines.mid(1)) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() < 7 || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QString hanzi = f[2], kana = f[3], pos = f[5], meaning = f[6].trimmed();
+            words.append(
+                {hanzi.isEmpty() ? kana : hanzi + QStringLiteral(" (") + kana + QStringLiteral(")"),
+                 pos.isEmpty() ? meaning : QStringLiteral("[") + pos + QStringLiteral("] ") + meaning, f[4]});
+        }
+    }
+    return words;
+}
+
+// The label's text, wrapped at its width, fits inside it, and the label inside the frame.
+bool fits(QLabel *label, QWidget *frame, QString *why)
+{
+    const QRect room = label->contentsRect();
+    const QRect need = QFontMetrics(label->font())
+                           .boundingRect(QRect(0, 0, room.width(), 100000),
+                                         Qt::TextWordWrap | label->alignment(), label->text());
+    const QRect inFrame(label->mapTo(frame, QPoint(0, 0)), label->size());
+    if (need.width() <= room.width() && need.height() <= room.height() && frame->rect().contains(inFrame))
+        return true;
+    *why = QStringLiteral("%1 \"%2\": needs %3x%4, has %5x%6")
+               .arg(label->objectName(), label->text())
+               .arg(need.width())
+               .arg(need.height())
+               .arg(room.width())
+               .arg(room.height());
+    return false;
+}
+
+} // namespace
+
+void TestWordFrame02::everyCourseWordFitsAtMinimumSize()
+{
+    const QList<CourseWord> words = courseWords();
+    QVERIFY(words.size() > 300);
+    Session s;
+    WordFrame02 *f = s.open();
+    QVERIFY(f);
+    s.main->resize(s.main->minimumSize());
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    const auto placeLabel = [f](const char *name) {
+        return child<QPushButton>(f, name)->findChild<QLabel *>();
+    };
+    const auto check = [f](const QList<QLabel *> &labels, const QStringList &texts) {
+        for (int i = 0; i < labels.size(); ++i)
+            labels[i]->setText(texts[i]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QString why;
+        for (QLabel *l : labels)
+            if (!fits(l, f, &why))
+                return why;
+        return QString();
+    };
+    const QList<QLabel *> recall{placeLabel("HX_DispLabel"), placeLabel("HX_RomanLabel"),
+                                 placeLabel("HX_ChineseLabel"), child<QLabel>(f, "sLabel7")};
+    const QList<QLabel *> choose{child<QLabel>(f, "sLabel_TS"), child<QLabel>(f, "sLabel_A"),
+                                 child<QLabel>(f, "sLabel_B"), child<QLabel>(f, "sLabel_C"),
+                                 child<QLabel>(f, "sLabel_D")};
+    const QList<QLabel *> dictation{child<QLabel>(f, "TXie_DispLabel"), child<QLabel>(f, "TXie_RomanLabel"),
+                                    child<QLabel>(f, "TXie_ChineseLabel")};
+    for (const CourseWord &w : words) {
+        const QString why = check(recall, {w.word, w.roma, w.meaning, JudgePrompt});
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    child<QToolButton>(f, "sSpeedButton2")->click();
+    QVERIFY(waitLoaded(f));
+    for (const char *choice : {"sRadioButton1", "sRadioButton2"}) {
+        child<QRadioButton>(f, choice)->click();
+        QVERIFY(waitLoaded(f));
+        const bool chooseMeaning = QByteArray(choice) == "sRadioButton1";
+        for (const CourseWord &w : words) {
+            const QString prompt = chooseMeaning ? w.word : w.meaning;
+            const QString answer = chooseMeaning ? w.meaning : w.word;
+            const QString why = check(choose, {prompt, answer, answer, answer, answer});
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+    }
+
+    child<QToolButton>(f, "sSpeedButton3")->click();
+    QVERIFY(waitLoaded(f));
+    child<QRadioButton>(f, "TXie_sRadioButton1")->click();
+    for (QLabel *l : dictation)
+        l->show();
+    for (const CourseWord &w : words) {
+        const QString why = check(dictation, {w.word, w.roma, w.meaning});
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
 }
 
 QTEST_MAIN(TestWordFrame02)
