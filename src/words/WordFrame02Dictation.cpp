@@ -31,10 +31,10 @@ void WordFrame02::applyDictationLevel()
 
 void WordFrame02::onDictationLevelClicked(int level)
 {
-    if (m_dictationTimer->isActive())
-        return applyDictationLevel(); // the answer stays revealed until the next word
-    applyDictationLevel();
     cfg::WordFX::TXie_Learn_Mode.write(level);
+    // While a result shows, the answer stays revealed; the next word gets the new level.
+    if (!m_dictationTimer->isActive())
+        applyDictationLevel();
     if (m_mode == fxmode::Dictation)
         m_answerBox->setFocus();
 }

@@ -534,11 +534,19 @@ void TestWordFrame02::dictationPureListeningShowsNothingUntilAnswered()
     edit->setText(QStringLiteral("私"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(child<QLabel>(f, "Image2")->accessibleName(), QStringLiteral("错误"));
+    // A level chosen while the result shows is stored and keeps the answer revealed.
+    child<QRadioButton>(f, "TXie_sRadioButton2")->click();
+    QVERIFY(child<QLabel>(f, "TXie_DispLabel")->isVisibleTo(f));
+    QCOMPARE(s.get(QStringLiteral("TXie_Learn_Mode")), QStringLiteral("2"));
     QVERIFY(fireNow(f, "TXie_Timer"));
     QCOMPARE(currentKana(f), QStringLiteral("あなた"));
     QCOMPARE(f->workingTable()->rowCount(), 6);
-    QVERIFY(!shownAnything());
     QVERIFY(edit->text().isEmpty());
+    QVERIFY(child<QLabel>(f, "TXie_ChineseLabel")->isVisibleTo(f)); // level 2: the meaning only
+    QVERIFY(!child<QLabel>(f, "TXie_RomanLabel")->isVisibleTo(f));
+    QVERIFY(!child<QLabel>(f, "TXie_DispLabel")->isVisibleTo(f));
+    child<QRadioButton>(f, "TXie_sRadioButton3")->click();
+    QVERIFY(!shownAnything());
 
     // A right answer with blanks around it: the word leaves.
     edit->setText(QStringLiteral(" あなた "));
