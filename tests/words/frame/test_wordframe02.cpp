@@ -15,6 +15,7 @@
 #include "words/drill/WordList.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -56,7 +58,9 @@ bool waitLoaded(WordFrame02 *f);
 
 struct Session : ShellFixture
 {
-    Session() : ShellFixture(registerModule, std::make_unique<RecordingAudio>()) {}
+    explicit Session(std::unique_ptr<AudioService> given = std::make_unique<RecordingAudio>())
+        : ShellFixture(registerModule, std::move(given))
+    {}
 
     RecordingAudio &sound() { return static_cast<RecordingAudio &>(*audio); }
 
@@ -183,7 +187,10 @@ private slots:
     void chooseCloseAndReopen();
     void dictationPureListeningShowsNothingUntilAnswered();
     void dictationEndMessage();
-    void closeAndReopenRecall();
+    void optionsAreStoredAndReload();
+    void soundPlaysAndStopsOnModeChange();
+    void closeAndReopenDrill_data();
+    void closeAndReopenDrill();
     void startPageShortcutOpensTheFrame();
     void everyCourseWordFitsAtMinimumSize();
 };
@@ -591,25 +598,91 @@ void TestWordFrame02::dictationEndMessage()
     QCOMPARE(text(f, "TXie_JSLabel"), QStringLiteral("完成:0"));
 }
 
-void TestWordFrame02::closeAndReopenRecall()
+void TestWordFrame02::optionsAreStoredAndReload()
 {
     Session s;
-    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
     WordFrame02 *f = s.open();
     QVERIFY(f);
-    child<QPushButton>(f, "HX_DispLabel")->click();
-    child<QPushButton>(f, "HX_ChineseLabel")->click();
-    child<QPushButton>(f, "sSpeedButton8")->click();
+    // The part list: the other word group reloads.
+    auto *parts = child<QComboBox>(f, "sComboBox1");
+    QCOMPARE(parts->count(), 3);
+    parts->setCurrentIndex(1);
+    QVERIFY(waitLoaded(f));
+    QCOMPARE(currentKana(f), QStringLiteral("えんぴつ"));
+    // Random order is stored and reloads; tempo is stored for every tool.
+    child<QCheckBox>(f, "sCheckBox1")->click();
+    QCOMPARE(s.get(QStringLiteral("RandomOrder")), QStringLiteral("1"));
+    QVERIFY(timer(f, "Timer1")->isActive());
+    QVERIFY(waitLoaded(f));
+    child<QSlider>(f, "sTrackBar1")->setValue(-20);
+    QCOMPARE(settings().ReadString(QStringLiteral("System"), QStringLiteral("Tempo"), QString()),
+             QStringLiteral("-20"));
+    // A lesson from the lesson menu: stored, part list refilled, recall reloaded.
+    child<QToolButton>(f, "sSpeedButton3")->click();
+    QVERIFY(waitLoaded(f));
+    f->selectLesson(QStringLiteral("Hoshi第5课"), QString());
+    QCOMPARE(f->mode(), 1);
+    QCOMPARE(s.get(QStringLiteral("Lesson")), QStringLiteral("Hoshi第5课"));
+    QCOMPARE(parts->count(), 2);
+    QVERIFY(waitLoaded(f));
+    QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:5"));
+}
+
+void TestWordFrame02::soundPlaysAndStopsOnModeChange()
+{
+    Session s(std::make_unique<AudioService>()); // the real players
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    QTRY_VERIFY(s.audio->isPlaying(AudioService::Channel::Clip)); // the question's word
+    option(f, (f->choiceRound().question().rightPlace + 1) % 4)->click();
+    QTRY_VERIFY(s.audio->isPlaying(AudioService::Channel::Effect)); // no.wav
+    child<QToolButton>(f, "sSpeedButton3")->click();
+    QVERIFY(!s.audio->isPlaying(AudioService::Channel::Clip));
+    QVERIFY(waitLoaded(f));
+    QTRY_VERIFY(s.audio->isPlaying(AudioService::Channel::Clip)); // the dictation word
+}
+
+void TestWordFrame02::closeAndReopenDrill_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("shownWord"); // the first word after the restore
+    QTest::newRow("recall") << 1 << QString();
+    QTest::newRow("dictation") << 3 << QStringLiteral("二");
+}
+
+void TestWordFrame02::closeAndReopenDrill()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, shownWord);
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    WordFrame02 *f = openInMode(s, mode);
+    QVERIFY(f);
+    if (mode == 1) {
+        child<QPushButton>(f, "HX_DispLabel")->click();
+        child<QPushButton>(f, "HX_ChineseLabel")->click();
+        child<QPushButton>(f, "sSpeedButton8")->click();
+    } else {
+        child<QLineEdit>(f, "sEdit1")->setText(QStringLiteral("一"));
+        QTest::keyClick(child<QLineEdit>(f, "sEdit1"), Qt::Key_Return);
+        QVERIFY(fireNow(f, "TXie_Timer"));
+    }
     QCOMPARE(f->workingTable()->rowCount(), 4);
 
-    f = s.open(); // the save step, then the count question (every count in recall)
+    f = s.open(); // the save step, then the count question (every count in these modes)
     QVERIFY(f);
+    QCOMPARE(f->mode(), mode);
     QCOMPARE(s.asked.size(), 1);
     QCOMPARE(s.asked[0].text, QStringLiteral("上次有 4 个单词未学完，是否要继续学完吗？"));
     QCOMPARE(f->workingTable()->rowCount(), 4);
     QCOMPARE(currentKana(f), QStringLiteral("に"));
-    QCOMPARE(text(f, "HX_JSLabel"), QStringLiteral("完成:0"));
-    QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:4"));
+    const char *done = mode == 1 ? "HX_JSLabel" : "TXie_JSLabel";
+    const char *total = mode == 1 ? "HX_RecCount_Label" : "TXie_RecCount_Label";
+    QCOMPARE(text(f, done), QStringLiteral("完成:0"));
+    QCOMPARE(text(f, total), QStringLiteral("总共:4"));
+    if (!shownWord.isEmpty())
+        QCOMPARE(text(f, "TXie_DispLabel"), shownWord);
 }
 
 void TestWordFrame02::startPageShortcutOpensTheFrame()
