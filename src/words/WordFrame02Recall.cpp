@@ -85,6 +85,7 @@ void WordFrame02::onRightClicked()
     LearnWCQK(*m_wordTemp, true, unused); // the next word is shown and played
     m_judgePages->setCurrentIndex(0);
     setRecallPrompt(RecallPrompt);
+    m_recallWord->setFocus();
 }
 
 void WordFrame02::onWrongClicked()
@@ -104,6 +105,7 @@ void WordFrame02::onNextClicked()
     m_judgePages->setCurrentIndex(0);
     setRecallPrompt(RecallPrompt);
     LearnWCQK(*m_wordTemp, false, m_suppressShow); // the word goes to the end; row 1 is shown
+    m_recallWord->setFocus();
 }
 
 } // namespace hoshi::words

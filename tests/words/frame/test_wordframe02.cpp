@@ -185,6 +185,7 @@ private slots:
     void chooseRoundEndStartsANewRound();
     void chooseCloseAndReopen_data();
     void chooseCloseAndReopen();
+    void failedSaveSaysWhatIsLost();
     void dictationPureListeningShowsNothingUntilAnswered();
     void dictationEndMessage();
     void optionsAreStoredAndReload();
@@ -506,6 +507,21 @@ void TestWordFrame02::chooseCloseAndReopen()
         QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:%1").arg(pending.size()));
     }
     QCOMPARE(s.get(QStringLiteral("FinishProgress")), QStringLiteral("0"));
+}
+
+void TestWordFrame02::failedSaveSaysWhatIsLost()
+{
+    Session s;
+    WordFrame02 *f = openInMode(s, 2);
+    QVERIFY(f);
+    // A folder where the pending-question file goes: it cannot be written.
+    QVERIFY(QDir().mkpath(pendingQuestionsFile()));
+    s.closeFrame();
+    QVERIFY(!g::CurrentFrame);
+    QCOMPARE(s.asked.size(), 1);
+    QVERIFY2(s.asked[0].text.startsWith(QStringLiteral("未能保存未学完的 6 个单词，下次将重新开始。")),
+             qPrintable(s.asked[0].text));
+    QVERIFY(s.get(QStringLiteral("FinishProgress")) != QStringLiteral("1")); // nothing offered next time
 }
 
 void TestWordFrame02::dictationPureListeningShowsNothingUntilAnswered()
