@@ -183,6 +183,11 @@ void WordFrame02::enterMode(int mode)
     case fxmode::Recall:
         m_speakTimesBox->setEnabled(false);
         m_pauseBox->setEnabled(false);
+        // A review by ear cannot be muted: the box shows unchecked (not stored) and stays off.
+        {
+            const QSignalBlocker b(m_muteBox);
+            m_muteBox->setChecked(false);
+        }
         m_muteBox->setEnabled(false);
         setRecallPrompt(RecallPrompt);
         m_judgePages->setCurrentIndex(0);

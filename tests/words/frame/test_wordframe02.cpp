@@ -202,6 +202,7 @@ void TestWordFrame02::opensInRecallWithStoredOptions()
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
     s.set(QStringLiteral("RandomOrder"), 0);
     s.set(QStringLiteral("Learn_3"), 1);
+    s.set(QStringLiteral("Mute"), 1);
     WordFrame02 *f = s.open();
     QVERIFY(f);
     QCOMPARE(f->objectName(), QStringLiteral("WordFrame02"));
@@ -218,7 +219,10 @@ void TestWordFrame02::opensInRecallWithStoredOptions()
     QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton1")), 1);
     QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton2")), 0);
     QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton3")), 2);
-    QVERIFY(!child<QCheckBox>(f, "sCheckBox2")->isEnabled()); // recall has no mute choice
+    // Recall has no mute choice: the stored one stays, the words are heard.
+    QVERIFY(!child<QCheckBox>(f, "sCheckBox2")->isEnabled());
+    QVERIFY(!child<QCheckBox>(f, "sCheckBox2")->isChecked());
+    QCOMPARE(s.get(QStringLiteral("Mute")), QStringLiteral("1"));
     QCOMPARE(s.get(QStringLiteral("UnfinishedWZ")), QStringLiteral("1"));
 }
 
