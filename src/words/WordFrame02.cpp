@@ -1,0 +1,426 @@
+// The review frame: initialisation, mode changes, the load step, the options row, the lesson
+// choice, the first-use hint and the release step.
+#include "words/WordFrame02.h"
+#include "words/WordFrame02Place.h"
+#include "words/drill/DrillModes.h"
+#include "words/drill/UnfinishedStore.h"
+
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MessageBox.h"
+#include "app/Settings.h"
+#include "app/Shell.h"
+#include "audio/AudioService.h"
+#include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
+#include "content/TableCursor.h"
+#include "widgets/BalloonHint.h"
+#include "widgets/ButtonActivation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace hoshi::words {
+
+namespace {
+
+constexpr auto Kind = WordFrameKind::Review;
+
+// Clears a flag when a handler ends, also when an error ends it early.
+struct FlagReset
+{
+    bool &flag;
+    ~FlagReset() { flag = false; }
+};
+
+} // namespace
+
+WordFrame02::~WordFrame02() = default;
+
+void WordFrame02::connectControls()
+{
+    m_wordTemp = new TableCursor(dbname::Memory, WordTempTable, this);
+    connect(m_wordTemp, &TableCursor::afterScroll, this, &WordFrame02::onRowChanged);
+
+    for (int mode = 1; mode <= int(m_modeButtons.size()); ++mode)
+        connect(m_modeButtons[mode - 1], &QToolButton::clicked, this, [this, mode] { enterMode(mode); });
+    connect(m_loadTimer, &QTimer::timeout, this, &WordFrame02::onLoadTimer);
+    connect(m_questionTimer, &QTimer::timeout, this, &WordFrame02::onQuestionTimer);
+    connect(m_nextQuestionTimer, &QTimer::timeout, this, &WordFrame02::onNextQuestionTimer);
+    connect(m_rightMarkTimer, &QTimer::timeout, this, &WordFrame02::onRightMarkTimer);
+    connect(m_roundEndTimer, &QTimer::timeout, this, &WordFrame02::onRoundEndTimer);
+    connect(m_dictationTimer, &QTimer::timeout, this, &WordFrame02::onDictationResultTimer);
+    connect(m_hintTimer, &QTimer::timeout, this, &WordFrame02::onHintTimer);
+
+    connect(m_speakTimesBox, &QSpinBox::valueChanged, this, &WordFrame02::onSpeakTimesChanged);
+    connect(m_pauseBox, &QSpinBox::valueChanged, this, &WordFrame02::onPauseChanged);
+    connect(m_randomOrderBox, &QCheckBox::toggled, this, &WordFrame02::onRandomOrderToggled);
+    connect(m_muteBox, &QCheckBox::toggled, this, &WordFrame02::onMuteToggled);
+    connect(m_tempoSlider, &QSlider::valueChanged, this, &WordFrame02::onTempoChanged);
+    connect(m_partBox, &QComboBox::currentIndexChanged, this, [this] { m_loadTimer->start(); });
+
+    // Recall.
+    connect(m_recallWord, &QPushButton::clicked, this,
+            [this] { onPlaceActivated(RecallCover::Place::Word); });
+    connect(m_recallRoma, &QPushButton::clicked, this,
+            [this] { onPlaceActivated(RecallCover::Place::Roma); });
+    connect(m_recallMeaning, &QPushButton::clicked, this,
+            [this] { onPlaceActivated(RecallCover::Place::Meaning); });
+    connect(m_rightButton, &QPushButton::clicked, this, &WordFrame02::onRightClicked);
+    connect(m_wrongButton, &QPushButton::clicked, this, &WordFrame02::onWrongClicked);
+    connect(m_nextButton, &QPushButton::clicked, this, &WordFrame02::onNextClicked);
+    connect(m_recallPlayButton, &QPushButton::clicked, this, &WordFrame02::playCurrentWord);
+
+    // Listen-and-choose.
+    onActivated(m_chooseMeaning, this, [this] { onChoiceChanged(Choice::Meaning); });
+    onActivated(m_chooseWord, this, [this] { onChoiceChanged(Choice::Word); });
+    connect(m_showPromptBox, &QCheckBox::toggled, this, &WordFrame02::showPrompt);
+    for (int place = 0; place < int(m_optionButtons.size()); ++place)
+        connect(m_optionButtons[place], &QPushButton::clicked, this,
+                [this, place] { onOptionClicked(place); });
+    connect(m_choosePlayButton, &QPushButton::clicked, this, [this] { playWord(m_questionSound); });
+
+    // Dictation.
+    for (int level = 1; level <= int(m_levelButtons.size()); ++level)
+        onActivated(m_levelButtons[level - 1], this, [this, level] { onDictationLevelClicked(level); });
+    connect(m_dictPlayButton, &QPushButton::clicked, this, [this] {
+        playCurrentWord();
+        m_answerBox->setFocus();
+    });
+}
+
+void WordFrame02::InitializationFrame()
+{
+    m_initialising = true;
+    const FlagReset guard{m_initialising};
+
+    m_randomOrder = cfg::WordFX::RandomOrder.read();
+    Lesson = cfg::WordFX::Lesson.read();
+    m_speakTimesBox->setValue(cfg::WordFX::SpeakTimes.read());
+    m_pauseBox->setValue(cfg::WordFX::JGTime.read());
+    m_muteBox->setChecked(cfg::WordFX::Mute.read());
+    m_randomOrderBox->setChecked(m_randomOrder);
+    m_tempoSlider->setValue(cfg::System::Tempo.read());
+    SelLessonLabel->setText(Lesson);
+    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
+    ListLearnNR(Lesson);
+    onChoiceChanged(Choice::Meaning);
+
+    const OpeningMode opening = modeOnOpening(Kind);
+    if (opening.showCompletion) {
+        g::CurrentStudyMode = fxmode::Recall;
+        m_modeButtons[0]->click();
+        setModeImages(AllLearnt);
+        const QString mainCaption = g::MainForm ? g::MainForm->windowTitle() : QString();
+        showMessage(mainCaption + QStringLiteral("提示"),
+                    Lesson + QStringLiteral(" 在单词复习中已学习完！可选择新内容进行学习。"),
+                    QMessageBox::Warning, QMessageBox::Ok, this);
+    } else if (opening.mode >= 1 && opening.mode <= int(m_modeButtons.size())) {
+        m_modeButtons[opening.mode - 1]->click();
+    }
+
+    m_initialising = false;
+    if (g::HintShowCount < 3)
+        m_hintTimer->start();
+}
+
+void WordFrame02::enterMode(int mode)
+{
+    audio().stopAndClose(AudioService::Channel::Clip);
+    for (QTimer *t :
+         {m_questionTimer, m_nextQuestionTimer, m_rightMarkTimer, m_roundEndTimer, m_dictationTimer})
+        t->stop();
+
+    // Recall page.
+    for (CoverPlace *place : {m_recallWord, m_recallRoma, m_recallMeaning})
+        place->clearContent();
+    showData(m_recallDone, QStringLiteral("完成:"));
+    showData(m_recallTotal, QStringLiteral("总共:"));
+    m_cover.reset();
+
+    // Listen-and-choose page: always starts with choosing the meaning.
+    if (m_chooseMeaning->isChecked())
+        clearChoiceTexts();
+    else
+        m_chooseMeaning->setChecked(true); // runs onChoiceChanged
+    m_round.start({});
+    showData(m_chooseDone, QStringLiteral("完成:"));
+    showData(m_chooseTotal, QStringLiteral("总共:"));
+    showChoiceCounts();
+
+    // Dictation page.
+    for (QLabel *l : {m_dictWord, m_dictRoma, m_dictMeaning, m_resultPicture})
+        l->clear();
+    m_answerBox->clear();
+    showData(m_dictDone, QStringLiteral("完成:"));
+    showData(m_dictTotal, QStringLiteral("总共:"));
+
+    m_mode = mode;
+    m_pages->setCurrentIndex(mode - 1);
+    g::CurrentStudyMode = mode;
+    setModeImages(mode);
+
+    // Showing 1 in the spin boxes does not store it: no drill of this frame uses them.
+    const auto showOnes = [this] {
+        const QSignalBlocker b1(m_speakTimesBox), b2(m_pauseBox);
+        m_speakTimesBox->setValue(1);
+        m_pauseBox->setValue(1);
+    };
+    switch (mode) {
+    case fxmode::Recall:
+        m_speakTimesBox->setEnabled(false);
+        m_pauseBox->setEnabled(false);
+        // A review by ear cannot be muted: the box shows unchecked (not stored) and stays off.
+        {
+            const QSignalBlocker b(m_muteBox);
+            m_muteBox->setChecked(false);
+        }
+        m_muteBox->setEnabled(false);
+        setRecallPrompt(RecallPrompt);
+        m_judgePages->setCurrentIndex(0);
+        cfg::WordFX::UnfinishedWZ.write(fxmode::Recall);
+        break;
+    case fxmode::ListenChoose:
+        showOnes();
+        m_speakTimesBox->setEnabled(false);
+        m_pauseBox->setEnabled(false);
+        break;
+    case fxmode::Dictation: {
+        showOnes();
+        m_speakTimesBox->setEnabled(false);
+        m_pauseBox->setEnabled(false);
+        const int level = cfg::WordFX::TXie_Learn_Mode.read();
+        if (level >= 1 && level <= int(m_levelButtons.size()))
+            m_levelButtons[level - 1]->setChecked(true);
+        break;
+    }
+    default:
+        break;
+    }
+    m_loadTimer->setInterval(200);
+    m_loadTimer->start();
+}
+
+void WordFrame02::onLoadTimer()
+{
+    m_loadTimer->stop();
+    // A reload ends what the drill had pending: its timers must not act on the new list.
+    for (QTimer *t :
+         {m_questionTimer, m_nextQuestionTimer, m_rightMarkTimer, m_roundEndTimer, m_dictationTimer})
+        t->stop();
+    if (m_mode < 1)
+        return;
+    m_initialising = true;
+    const FlagReset guard{m_initialising};
+
+    LoadRequest request;
+    request.lesson = Lesson;
+    request.partIndex = m_partBox->currentIndex();
+    request.partText = m_partBox->currentText();
+    request.randomOrder = m_randomOrder;
+
+    // The dictation display does not look at the guard: keep the pages quiet while the table fills.
+    m_suppressShow = true;
+    LoadOutcome outcome;
+    {
+        const FlagReset quiet{m_suppressShow};
+        outcome = loadWords(Kind, m_mode, *m_wordTemp, request, this);
+    }
+    m_recCount = outcome.RecCount;
+    const int rows = m_wordTemp->rowCount();
+
+    switch (m_mode) {
+    case fxmode::Recall:
+        for (CoverPlace *place : {m_recallWord, m_recallRoma, m_recallMeaning})
+            place->clearContent();
+        showData(m_recallDone, QStringLiteral("完成:") + QString::number(m_recCount - rows));
+        showData(m_recallTotal, QStringLiteral("总共:") + QString::number(m_recCount));
+        m_cover.reset();
+        playCurrentWord();
+        break;
+    case fxmode::ListenChoose: {
+        QStringList questions = outcome.order;
+        if (outcome.restored) {
+            questions = validRows(outcome.pendingQuestions, rows);
+            if (questions.isEmpty()) // nothing usable was kept: the whole lesson again
+                questions = drawOrder(rows, false);
+        }
+        startChoiceRound(questions);
+        break;
+    }
+    case fxmode::Dictation:
+        showData(m_dictDone, QStringLiteral("完成:") + QString::number(m_recCount - rows));
+        showData(m_dictTotal, QStringLiteral("总共:") + QString::number(m_recCount));
+        dictationShowWord(outcome.restored);
+        break;
+    default:
+        break;
+    }
+}
+
+void WordFrame02::onRowChanged()
+{
+    if (m_suppressShow)
+        return;
+    if (m_mode == fxmode::Recall)
+        recallShowWord();
+    else if (m_mode == fxmode::Dictation)
+        dictationShowWord(false);
+}
+
+void WordFrame02::ListLearnNR(const QString &LessonStr)
+{
+    const QSignalBlocker block(m_partBox);
+    m_partBox->clear();
+    m_partBox->addItems(lessonPartItems(LessonStr));
+    m_partBox->setCurrentIndex(0);
+}
+
+void WordFrame02::selectLesson(const QString &lesson, const QString &parentCaption)
+{
+    Q_UNUSED(parentCaption)
+    Lesson = lesson;
+    SelLessonLabel->setText(Lesson);
+    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
+    cfg::WordFX::Lesson.write(Lesson);
+    ListLearnNR(Lesson);
+    m_modeButtons[0]->click();
+}
+
+void WordFrame02::onSpeakTimesChanged()
+{
+    if (!m_initialising)
+        cfg::WordFX::SpeakTimes.write(m_speakTimesBox->value());
+}
+
+void WordFrame02::onPauseChanged()
+{
+    if (!m_initialising)
+        cfg::WordFX::JGTime.write(m_pauseBox->value());
+}
+
+void WordFrame02::onRandomOrderToggled()
+{
+    if (m_initialising)
+        return;
+    m_randomOrder = m_randomOrderBox->isChecked();
+    cfg::WordFX::RandomOrder.write(m_randomOrder);
+    m_loadTimer->start();
+}
+
+void WordFrame02::onMuteToggled()
+{
+    if (!m_initialising)
+        cfg::WordFX::Mute.write(m_muteBox->isChecked());
+}
+
+void WordFrame02::onTempoChanged()
+{
+    if (!m_initialising)
+        cfg::System::Tempo.write(m_tempoSlider->value());
+}
+
+void WordFrame02::onLessonLabelActivated()
+{
+    m_hint->hide();
+    if (!shell().lessonMenu())
+        return;
+    QPoint at = QCursor::pos();
+    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
+        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
+    shell().lessonMenu()->popup(at);
+}
+
+void WordFrame02::onHintTimer()
+{
+    m_hintTimer->stop();
+    const QPoint target = SelLessonLabel->mapToGlobal(QPoint(qRound(SelLessonLabel->width() / 3.0), 0));
+    m_hint->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"), 5000);
+    // The balloon points down-right at the target: it sits above and to the left of it.
+    m_hint->move(target - QPoint(m_hint->width(), m_hint->height()));
+}
+
+bool WordFrame02::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == SelLessonLabel) {
+        if (type == QEvent::MouseButtonRelease) {
+            onLessonLabelActivated();
+            return true;
+        }
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                onLessonLabelActivated();
+                return true;
+            }
+        }
+    } else if (watched == m_answerBox && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            onAnswerEntered();
+            return true;
+        }
+    } else if (watched == m_optionsPanel && type == QEvent::Resize) {
+        m_hint->hide();
+    }
+    return WorkFrame::eventFilter(watched, event);
+}
+
+void WordFrame02::releaseStep()
+{
+    for (QTimer *t : {m_loadTimer, m_questionTimer, m_nextQuestionTimer, m_rightMarkTimer, m_roundEndTimer,
+                      m_dictationTimer, m_hintTimer})
+        t->stop();
+    // While a load is pending the table does not hold the shown mode's words: nothing is saved
+    // and the keys stay as they were.
+    if (m_wordTemp->isOpen() && !m_loadTimer->isActive()) {
+        try {
+            saveOnClose(Kind, m_mode, *m_wordTemp, m_round.pending());
+        } catch (const std::exception &e) {
+            // Closing goes on; the learner hears what is lost.
+            const int left =
+                m_mode == fxmode::ListenChoose ? int(m_round.pending().size()) : m_wordTemp->rowCount();
+            showError(QStringLiteral("未能保存未学完的 %1 个单词，下次将重新开始。\n%2")
+                          .arg(left)
+                          .arg(QString::fromUtf8(e.what())),
+                      this);
+        }
+    }
+    m_wordTemp->close();
+}
+
+void WordFrame02::playWord(const QString &soundCode)
+{
+    if (soundCode.isEmpty())
+        return;
+    audio().playClip(soundCode, m_tempoSlider->value(), m_muteBox->isChecked());
+}
+
+void WordFrame02::playCurrentWord()
+{
+    if (!m_wordTemp->isOpen() || m_wordTemp->isEmpty())
+        return;
+    playWord(m_wordTemp->text(schema::WordTemp::SoundCode));
+}
+
+void WordFrame02::showData(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setAccessibleName(text);
+}
+
+} // namespace hoshi::words
