@@ -4,7 +4,7 @@
 #include "app/Rounding.h"
 #include "app/WorkFrame.h"
 #include "reading/FullScreenHost.h"
-#include "reading/ReadingFonts.h"
+#include "widgets/Fonts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

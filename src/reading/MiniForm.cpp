@@ -117,10 +117,10 @@ void MiniForm::buildStrip()
     texts->setSpacing(0);
     m_wordLabel = new QLabel(m_strip);
     m_wordLabel->setObjectName(QStringLiteral("LearnDisp_Label"));
-    m_wordLabel->setFont(words::japaneseFont(16));
+    m_wordLabel->setFont(japaneseFont(16));
     m_meaningLabel = new QLabel(m_strip);
     m_meaningLabel->setObjectName(QStringLiteral("ChineseDisp_Label"));
-    m_meaningLabel->setFont(words::chineseFont(16));
+    m_meaningLabel->setFont(chineseFont(16));
     for (QLabel *label : {m_wordLabel, m_meaningLabel}) {
         label->setTextFormat(Qt::PlainText);
         label->setMinimumHeight(label->fontMetrics().height());

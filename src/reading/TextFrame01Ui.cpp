@@ -1,6 +1,6 @@
 // Construction of the text reader's controls; behaviour lives in TextFrame01.cpp.
-#include "reading/ReadingFonts.h"
 #include "reading/TextFrame01.h"
+#include "widgets/Fonts.h"
 #include "widgets/LessonLabel.h"
 
 #include "content/TableCursor.h"

@@ -6,20 +6,6 @@
 
 namespace hoshi::speech {
 
-QFont japaneseFont(int pointSize, bool bold)
-{
-    QFont f(QStringLiteral("Noto Sans CJK JP"), pointSize);
-    f.setBold(bold);
-    return f;
-}
-
-QFont chineseFont(int pointSize, bool bold)
-{
-    QFont f(QStringLiteral("Noto Sans CJK SC"), pointSize);
-    f.setBold(bold);
-    return f;
-}
-
 QIcon kanaPicture(const QString &hiragana, const QString &katakana, bool wide)
 {
     const QSize size = wide ? QSize(64, 48) : QSize(44, 34);

@@ -5,20 +5,6 @@
 
 namespace hoshi::words {
 
-QFont japaneseFont(int pointSize, bool bold)
-{
-    QFont f(QStringLiteral("Noto Sans CJK JP"), pointSize);
-    f.setBold(bold);
-    return f;
-}
-
-QFont chineseFont(int pointSize, bool bold)
-{
-    QFont f(QStringLiteral("Noto Sans CJK SC"), pointSize);
-    f.setBold(bold);
-    return f;
-}
-
 namespace {
 
 QPixmap canvas(int size)

@@ -1,13 +1,12 @@
 #pragma once
 // Fonts and the small pictures of the word frames, drawn in code.
+#include "widgets/Fonts.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
 
 namespace hoshi::words {
-
-QFont japaneseFont(int pointSize, bool bold = false);
-QFont chineseFont(int pointSize, bool bold = false);
 
 // Picture of a mode button: image 0 other mode, 1 current mode, 2 learnt.
 QIcon modePicture(int mode, int image);

@@ -1,8 +1,8 @@
-#include "reading/ReadingFonts.h"
+#include "widgets/Fonts.h"
 
 #include <QStringList>
 
-namespace hoshi::reading {
+namespace hoshi {
 
 namespace {
 QFont font(const QStringList &families, int pointSize, bool bold)
@@ -20,14 +20,14 @@ QFont japaneseFont(int pointSize, bool bold)
     return font({QStringLiteral("Noto Sans CJK JP")}, pointSize, bold);
 }
 
-QFont chineseSongFont(int pointSize, bool bold)
-{
-    return font({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")}, pointSize, bold);
-}
-
 QFont chineseFont(int pointSize, bool bold)
 {
     return font({QStringLiteral("Noto Sans CJK SC")}, pointSize, bold);
 }
 
-} // namespace hoshi::reading
+QFont chineseSongFont(int pointSize, bool bold)
+{
+    return font({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")}, pointSize, bold);
+}
+
+} // namespace hoshi
