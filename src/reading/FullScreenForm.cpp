@@ -3,7 +3,6 @@
 #include "app/Globals.h"
 #include "app/Rounding.h"
 #include "app/WorkFrame.h"
-#include "reading/FullScreenHost.h"
 #include "widgets/Fonts.h"
 
 #include <QAction>
@@ -210,6 +209,12 @@ void FullScreenForm::showItem(const QString &japanese, const QString &chinese, c
     m_chineseLabel->setAccessibleName(chinese);
     m_positionLabel->setText(position);
     m_positionLabel->setAccessibleName(position);
+}
+
+void FullScreenForm::focusDisplay()
+{
+    activateWindow();
+    setFocus();
 }
 
 void FullScreenForm::showLesson(const QString &lesson)

@@ -4,6 +4,8 @@
 // Chinese halves and the previous / replay / next buttons. It mirrors the current frame when
 // that frame is a FullScreenHost and drives the host's commands.
 
+#include "app/FullScreenHost.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -14,9 +16,7 @@ class QToolButton;
 
 namespace hoshi::reading {
 
-class FullScreenHost;
-
-class FullScreenForm : public QWidget
+class FullScreenForm : public QWidget, public FullScreenDisplay
 {
     Q_OBJECT
 public:
@@ -27,10 +27,13 @@ public:
     // The program's window (null before it is created or after the main window is gone).
     static FullScreenForm *instance();
 
-    void showItem(const QString &japanese, const QString &chinese, const QString &position);
-    void showLesson(const QString &lesson);
-    // The menu's "停止播放": stops the host's auto-play.
-    void stopPlayback();
+    // FullScreenDisplay.
+    bool displayShowing() const override { return isVisible(); }
+    void openDisplay() override { show(); }
+    void showItem(const QString &japanese, const QString &chinese, const QString &position) override;
+    void showLesson(const QString &lesson) override;
+    void stopPlayback() override;
+    void focusDisplay() override;
     // Adds "选择课程" with the main window's lesson menu as its sub-menu, once.
     void insertLessonMenu(QMenu *lessonMenu);
 

@@ -4,8 +4,8 @@
 // pause after each reading, loop), the current sentence large above the list and on the
 // full-screen window.
 
+#include "app/FullScreenHost.h"
 #include "app/WorkFrame.h"
-#include "reading/FullScreenHost.h"
 #include "reading/ReadingCycle.h"
 
 class QCheckBox;

@@ -4,6 +4,7 @@
 #include "words/WordFrameArt.h"
 #include "words/WordPageParts.h"
 
+#include "app/FullScreenHost.h"
 #include "app/Globals.h"
 #include "audio/AudioService.h"
 #include "content/TableCursor.h"
@@ -39,7 +40,8 @@ protected:
 
 } // namespace
 
-BrowsePage::BrowsePage(FirstMemoHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+BrowsePage::BrowsePage(FirstMemoHost &host, FullScreenHost &fullScreen, QWidget *parent)
+    : QWidget(parent), m_host(host), m_fullScreen(fullScreen)
 {
     setObjectName(QStringLiteral("sTabSheet1"));
     auto *v = new QVBoxLayout(this);
@@ -53,8 +55,11 @@ BrowsePage::BrowsePage(FirstMemoHost &host, QWidget *parent) : QWidget(parent), 
     m_wordLabel->setMinimumHeight(64);
     m_meaningLabel = meaningLabel("LL_ChineseLabel", 18, display);
     m_meaningLabel->setMinimumHeight(40);
-    m_wordLabel->installEventFilter(this);
-    m_meaningLabel->installEventFilter(this);
+    m_displayArea = display;
+    for (QWidget *area : std::initializer_list<QWidget *>{m_displayArea, m_wordLabel, m_meaningLabel}) {
+        area->setToolTip(QStringLiteral("双击全屏模式"));
+        area->installEventFilter(this);
+    }
     dv->addWidget(m_wordLabel);
     dv->addWidget(m_meaningLabel);
     v->addWidget(display);
@@ -78,7 +83,7 @@ BrowsePage::BrowsePage(FirstMemoHost &host, QWidget *parent) : QWidget(parent), 
     m_fullScreenButton->setFont(chineseFont(11));
     m_fullScreenButton->setMinimumSize(72, 34);
     m_fullScreenButton->setFocusPolicy(Qt::StrongFocus);
-    m_fullScreenButton->setVisible(false); // shown once the program has its full-screen window
+    m_fullScreenButton->setToolTip(QStringLiteral("全屏显示 (Esc 返回)"));
     buttons->addWidget(m_positionPanel);
     buttons->addStretch(1);
     for (QWidget *b : std::initializer_list<QWidget *>{m_playButton, m_pauseButton, m_stopButton,
@@ -108,9 +113,7 @@ BrowsePage::BrowsePage(FirstMemoHost &host, QWidget *parent) : QWidget(parent), 
     connect(m_stopButton, &QPushButton::clicked, this, &BrowsePage::onStopClicked);
     connect(m_previousButton, &QPushButton::clicked, this, &BrowsePage::onPreviousClicked);
     connect(m_nextButton, &QPushButton::clicked, this, &BrowsePage::onNextClicked);
-    connect(m_fullScreenButton, &QToolButton::clicked, this, [] {
-        // The full-screen window is not part of the program yet.
-    });
+    connect(m_fullScreenButton, &QToolButton::clicked, this, [] { FullScreenHost::openFullScreen(); });
     connect(m_grid, &QTableView::clicked, this,
             [this](const QModelIndex &index) { onGridClicked(index.row()); });
     connect(m_pauseTimer, &QTimer::timeout, this, &BrowsePage::onPauseOver);
@@ -176,6 +179,16 @@ void BrowsePage::resetPlayback()
     m_stopButton->setEnabled(false);
 }
 
+QString BrowsePage::wordText() const
+{
+    return m_wordLabel->text();
+}
+
+QString BrowsePage::meaningText() const
+{
+    return m_meaningLabel->text();
+}
+
 void BrowsePage::showTexts(const WordTexts &texts)
 {
     m_wordLabel->setFittedText(texts.word);
@@ -204,6 +217,7 @@ void BrowsePage::showFirstWord()
     m_stopButton->setEnabled(false);
     m_previousButton->setEnabled(false);
     m_nextButton->setEnabled(true);
+    m_fullScreen.mirrorToFullScreen(true);
     focusList();
 }
 
@@ -215,6 +229,7 @@ void BrowsePage::showWord()
         return;
     showTexts(currentWordTexts(m_host.wordTable()));
     showPosition();
+    m_fullScreen.mirrorToFullScreen();
     setMoveButtons();
     m_host.playCurrentWord();
 }
@@ -233,8 +248,7 @@ void BrowsePage::setMoveButtons()
 
 void BrowsePage::focusList()
 {
-    // The full-screen window, once the program has one, takes the focus instead.
-    m_grid->setFocus();
+    FullScreenHost::focusAfterCommand(m_grid);
 }
 
 void BrowsePage::onPlayClicked()
@@ -294,6 +308,14 @@ void BrowsePage::onNextClicked()
     focusList();
 }
 
+void BrowsePage::first()
+{
+    // The move reads the word, also when the list is already on its first row.
+    m_host.wordTable().first();
+    setMoveButtons();
+    focusList();
+}
+
 void BrowsePage::clipDone()
 {
     --m_readingsLeft;
@@ -331,9 +353,11 @@ bool BrowsePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::Resize)
         layoutGridColumns();
-    else if ((watched == m_wordLabel || watched == m_meaningLabel)
-             && event->type() == QEvent::MouseButtonDblClick)
-        return true; // double-click shows the full-screen window, once the program has one
+    else if ((watched == m_displayArea || watched == m_wordLabel || watched == m_meaningLabel)
+             && event->type() == QEvent::MouseButtonDblClick) {
+        FullScreenHost::openFullScreen();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -13,8 +13,9 @@ class QTableView;
 class QToolButton;
 
 namespace hoshi {
+class FullScreenHost;
 class TableCursorModel;
-}
+} // namespace hoshi
 
 namespace hoshi::words {
 
@@ -26,7 +27,9 @@ class BrowsePage : public QWidget
 {
     Q_OBJECT
 public:
-    BrowsePage(FirstMemoHost &host, QWidget *parent = nullptr);
+    // `fullScreen` is the frame as the full-screen window's host: the page mirrors into the
+    // window through it.
+    BrowsePage(FirstMemoHost &host, FullScreenHost &fullScreen, QWidget *parent = nullptr);
 
     // The word list shows the working table only in browse mode.
     void connectGrid(bool on);
@@ -43,6 +46,15 @@ public:
     void clipDone();
     // Readings of the current word still to come in auto-play.
     int readingsLeft() const { return m_readingsLeft; }
+
+    // The word and meaning shown, and the buttons as the full-screen window performs them.
+    QString wordText() const;
+    QString meaningText() const;
+    void play() { onPlayClicked(); }
+    void stop() { onStopClicked(); }
+    void previous() { onPreviousClicked(); }
+    void next() { onNextClicked(); }
+    void first();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,6 +73,8 @@ private:
     void layoutGridColumns();
 
     FirstMemoHost &m_host;
+    FullScreenHost &m_fullScreen;
+    QWidget *m_displayArea; // the word and the meaning: a double-click shows them full screen
     FittedLabel *m_wordLabel;
     FittedLabel *m_meaningLabel;
     QLabel *m_positionPanel;

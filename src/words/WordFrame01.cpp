@@ -231,6 +231,7 @@ void WordFrame01::selectLesson(const QString &lesson, const QString &parentCapti
     Lesson = lesson;
     showLesson();
     firstmemo::writeLesson(Lesson);
+    stopFromFullScreen();
     fillParts();
     modeButton(StudyMode::Browse)->click();
 }
@@ -253,6 +254,63 @@ void WordFrame01::autoPlayClipDone()
     if (g::CurrentStudyMode != int(StudyMode::Browse) || !g::AutoPlaying || g::CurrentFrame != this)
         return;
     m_browsePage->clipDone();
+}
+
+QString WordFrame01::fullScreenLesson() const
+{
+    return m_lessonLabel->text();
+}
+
+QString WordFrame01::fullScreenJapanese() const
+{
+    return m_browsePage->wordText();
+}
+
+QString WordFrame01::fullScreenChinese() const
+{
+    return m_browsePage->meaningText();
+}
+
+int WordFrame01::fullScreenRecNo() const
+{
+    return m_wordTable->isOpen() ? m_wordTable->recNo() : 0;
+}
+
+int WordFrame01::fullScreenCount() const
+{
+    return m_wordTable->isOpen() ? m_wordTable->rowCount() : 0;
+}
+
+// The window's commands are the browse page's buttons; in another mode the page is hidden
+// and its buttons do nothing.
+void WordFrame01::startAutoPlay()
+{
+    if (m_mode == StudyMode::Browse)
+        m_browsePage->play();
+}
+
+void WordFrame01::stopAutoPlay()
+{
+    if (m_mode == StudyMode::Browse)
+        m_browsePage->stop();
+}
+
+void WordFrame01::previousItem()
+{
+    if (m_mode == StudyMode::Browse)
+        m_browsePage->previous();
+}
+
+void WordFrame01::nextItem()
+{
+    if (m_mode == StudyMode::Browse)
+        m_browsePage->next();
+}
+
+void WordFrame01::firstItem()
+{
+    if (m_mode == StudyMode::Browse)
+        m_browsePage->first();
 }
 
 void WordFrame01::onLessonLabelClicked()
@@ -283,6 +341,8 @@ bool WordFrame01::otherHintShowing() const
 void WordFrame01::onHintDue()
 {
     m_hintTimer->stop();
+    if (fullScreenShowing())
+        return;
     if (otherHintShowing()) {
         m_hintWaiting = true;
         return;

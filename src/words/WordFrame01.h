@@ -5,6 +5,7 @@
 // and the unfinished-word store come from words/drill; the pages own their controls and
 // drills; the frame owns the modes, the load step, the options and the lesson choice.
 
+#include "app/FullScreenHost.h"
 #include "app/WorkFrame.h"
 #include "words/FirstMemoHost.h"
 
@@ -30,7 +31,7 @@ class FollowReadPage;
 class SpellingPage;
 class WordByWordPage;
 
-class WordFrame01 : public WorkFrame, private FirstMemoHost
+class WordFrame01 : public WorkFrame, public FullScreenHost, private FirstMemoHost
 {
     Q_OBJECT
 public:
@@ -49,6 +50,20 @@ public:
     // End of a clip while auto-play runs in browse mode.
     int autoPlayMode() const override { return int(StudyMode::Browse); }
     void autoPlayClipDone() override;
+
+    // FullScreenHost: the browse page on the full-screen window.
+    int fullScreenMode() const override { return int(StudyMode::Browse); }
+    QString fullScreenLesson() const override;
+    QString fullScreenJapanese() const override;
+    QString fullScreenChinese() const override;
+    int fullScreenRecNo() const override;
+    int fullScreenCount() const override;
+    void replayItem() override { playCurrentWord(); }
+    void startAutoPlay() override;
+    void stopAutoPlay() override;
+    void previousItem() override;
+    void nextItem() override;
+    void firstItem() override;
 
     // The working table of the current load.
     TableCursor *workingTable() const { return m_wordTable; }

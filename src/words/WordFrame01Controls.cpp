@@ -52,7 +52,7 @@ WordFrame01::WordFrame01(Shell &shell, QWidget *parent)
     root->addLayout(modes);
 
     m_pages = named(new QStackedWidget(this), "sPageControl1");
-    m_browsePage = new BrowsePage(*this, m_pages);
+    m_browsePage = new BrowsePage(*this, *this, m_pages);
     m_followReadPage = new FollowReadPage(*this, m_pages);
     m_wordByWordPage = new WordByWordPage(*this, m_pages);
     m_spellingPage = new SpellingPage(*this, m_pages);

@@ -2,13 +2,34 @@
 // The contract between the full-screen window and the study views it shows (the text reader,
 // the word browse page). The window has no data of its own: it asks the current host for the
 // item to show and performs the host's commands; the host mirrors every change of its item
-// into the window while it shows.
+// into the window while it shows. Both sides live here so that the hosts and the window's
+// module need not link each other.
 
 #include <QString>
 
 class QWidget;
 
-namespace hoshi::reading {
+namespace hoshi {
+
+// The window side: the program's one full-screen window registers itself while it exists.
+class FullScreenDisplay
+{
+public:
+    virtual bool displayShowing() const = 0;
+    virtual void openDisplay() = 0;
+    virtual void showItem(const QString &japanese, const QString &chinese, const QString &position) = 0;
+    virtual void showLesson(const QString &lesson) = 0;
+    // The menu's "停止播放": stops the host's auto-play.
+    virtual void stopPlayback() = 0;
+    virtual void focusDisplay() = 0;
+
+    // The registered window (null before it is created or after it is gone).
+    static FullScreenDisplay *current();
+
+protected:
+    FullScreenDisplay();
+    virtual ~FullScreenDisplay();
+};
 
 class FullScreenHost
 {
@@ -46,4 +67,4 @@ public:
 // "n/N" for a position.
 QString positionText(int recNo, int count);
 
-} // namespace hoshi::reading
+} // namespace hoshi
