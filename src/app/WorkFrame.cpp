@@ -3,6 +3,10 @@
 #include "app/Rounding.h"
 #include "app/Shell.h"
 
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+
 namespace hoshi {
 
 WorkFrame::WorkFrame(const QString &componentName, Shell &shell, QWidget *parent)
@@ -14,6 +18,17 @@ WorkFrame::WorkFrame(const QString &componentName, Shell &shell, QWidget *parent
 AudioService &WorkFrame::audio() const
 {
     return m_shell.audio();
+}
+
+void WorkFrame::popUpLessonMenu() const
+{
+    QMenu *menu = m_shell.lessonMenu();
+    if (!menu || !SelLessonLabel)
+        return;
+    QPoint at = QCursor::pos();
+    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
+        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
+    menu->popup(at);
 }
 
 QRect WorkFrame::placement(QSize area) const

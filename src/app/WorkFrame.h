@@ -58,6 +58,9 @@ public:
         Q_UNUSED(parentCaption)
     }
 
+    // Pops the lesson menu up at the mouse when it is over the lesson label, else below the label.
+    void popUpLessonMenu() const;
+
     // The skin colour changed (frames with their own colours redraw them).
     virtual void skinChanged() {}
 

@@ -377,13 +377,7 @@ void GameFrame1::onUnlimitedToggled(bool on)
 void GameFrame1::onLessonLabelClicked()
 {
     m_hint->hide();
-    QMenu *menu = shell().lessonMenu();
-    if (!menu)
-        return;
-    QPoint at = QCursor::pos();
-    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
-        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
-    menu->popup(at);
+    popUpLessonMenu();
 }
 
 void GameFrame1::onHintTimer()

@@ -586,13 +586,7 @@ void VoiceRepeatFrame::onContentChosen(LearnContent content)
 void VoiceRepeatFrame::onLessonLabelActivated()
 {
     m_hint->hide();
-    QMenu *menu = shell().lessonMenu();
-    if (!menu)
-        return;
-    QPoint at = QCursor::pos();
-    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
-        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
-    menu->popup(at);
+    popUpLessonMenu();
 }
 
 void VoiceRepeatFrame::showLessonHint()

@@ -316,12 +316,7 @@ void WordFrame01::firstItem()
 void WordFrame01::onLessonLabelClicked()
 {
     m_hint->hide();
-    if (!shell().lessonMenu())
-        return;
-    QPoint at = QCursor::pos();
-    if (!m_lessonLabel->rect().contains(m_lessonLabel->mapFromGlobal(at)))
-        at = m_lessonLabel->mapToGlobal(m_lessonLabel->rect().bottomLeft());
-    shell().lessonMenu()->popup(at);
+    popUpLessonMenu();
 }
 
 void WordFrame01::pointAtLessonChoice(int delayMs)

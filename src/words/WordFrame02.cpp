@@ -336,12 +336,7 @@ void WordFrame02::onTempoChanged()
 void WordFrame02::onLessonLabelActivated()
 {
     m_hint->hide();
-    if (!shell().lessonMenu())
-        return;
-    QPoint at = QCursor::pos();
-    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
-        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
-    shell().lessonMenu()->popup(at);
+    popUpLessonMenu();
 }
 
 void WordFrame02::onHintTimer()
