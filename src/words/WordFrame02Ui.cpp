@@ -97,21 +97,7 @@ QFrame *panel(QWidget *parent)
 QIcon reviewModePicture(int mode, int image)
 {
     static const QString glyphs[] = {QStringLiteral("回"), QStringLiteral("听"), QStringLiteral("写")};
-    const int size = 48;
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = image == 1   ? QColor(0xE8, 0x6A, 0x1C)
-                        : image == 2 ? QColor(0x2E, 0x9D, 0x4E)
-                                     : QColor(0x8A, 0x94, 0xA6);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawEllipse(QRectF(2, 2, size - 4, size - 4));
-    p.setPen(Qt::white);
-    p.setFont(chineseFont(15, true));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, glyphs[qBound(1, mode, 3) - 1]);
-    return QIcon(pm);
+    return modeGlyphPicture(glyphs[qBound(1, mode, 3) - 1], image);
 }
 
 QTimer *oneShot(QObject *parent, const char *name, int interval)

@@ -31,6 +31,11 @@ QIcon modePicture(int mode, int image)
 {
     static const QString glyphs[] = {QStringLiteral("览"), QStringLiteral("读"), QStringLiteral("逐"),
                                      QStringLiteral("拼")};
+    return modeGlyphPicture(glyphs[qBound(1, mode, 4) - 1], image);
+}
+
+QIcon modeGlyphPicture(const QString &glyph, int image)
+{
     const int size = 48;
     QPixmap pm = canvas(size);
     QPainter p(&pm);
@@ -43,7 +48,7 @@ QIcon modePicture(int mode, int image)
     p.drawEllipse(QRectF(2, 2, size - 4, size - 4));
     p.setPen(Qt::white);
     p.setFont(chineseFont(15, true));
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, glyphs[qBound(1, mode, 4) - 1]);
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, glyph);
     if (image == 2) {
         const QRectF badge(size - 20, size - 20, 18, 18);
         p.setPen(Qt::NoPen);
