@@ -53,6 +53,18 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
     QDir().mkpath(programPath(QStringLiteral("Temp")));
 
     auto *about = new AboutForm;
+    // A settings file that cannot be written is said once, from the event loop.
+    settings().setWriteFailureHandler([&app](const QString &path, const QString &reason) {
+        QMetaObject::invokeMethod(
+            &app,
+            [path, reason] {
+                showError(QStringLiteral(
+                              "设置文件无法保存：\n%1\n原因：%2\n本次运行中更改的设置和学习进度将不会被保存。"
+                              "请检查该文件是否为只读，或者是否有同名的文件夹。")
+                              .arg(QDir::toNativeSeparators(path), reason));
+            },
+            Qt::QueuedConnection);
+    });
     // The shared players and recorder live for the whole run.
     AudioService audio;
     Shell shell(audio);
