@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
+#include "app/SettingsFile.h"
 #include "app/Shell.h"
 #include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
