@@ -55,9 +55,12 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
 
     auto *about = new AboutForm;
     // A settings file that cannot be written is said once, from the event loop.
-    settings().setWriteFailureHandler([&app](const QString &path, const QString &reason) {
+    settings().setWriteFailureHandler([](const QString &path, const QString &reason) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
         QMetaObject::invokeMethod(
-            &app,
+            app,
             [path, reason] {
                 showError(QStringLiteral(
                               "设置文件无法保存：\n%1\n原因：%2\n本次运行中更改的设置和学习进度将不会被保存。"
@@ -82,6 +85,7 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
                      .arg(QFileInfo(writablePath(QStringLiteral("Config.ini"))).absolutePath()),
                  main);
     const int rc = app.exec();
+    settings().setWriteFailureHandler({});
     delete main;
     delete about;
     return rc;
