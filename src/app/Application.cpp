@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
+#include "app/SettingsFile.h"
 #include "app/Shell.h"
 #include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
@@ -53,6 +54,21 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
     QDir().mkpath(programPath(QStringLiteral("Temp")));
 
     auto *about = new AboutForm;
+    // A settings file that cannot be written is said once, from the event loop.
+    settings().setWriteFailureHandler([](const QString &path, const QString &reason) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [path, reason] {
+                showError(QStringLiteral(
+                              "设置文件无法保存：\n%1\n原因：%2\n本次运行中更改的设置和学习进度将不会被保存。"
+                              "请检查该文件是否为只读，或者是否有同名的文件夹。")
+                              .arg(QDir::toNativeSeparators(path), reason));
+            },
+            Qt::QueuedConnection);
+    });
     // The shared players and recorder live for the whole run.
     AudioService audio;
     Shell shell(audio);
@@ -69,6 +85,7 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
                      .arg(QFileInfo(writablePath(QStringLiteral("Config.ini"))).absolutePath()),
                  main);
     const int rc = app.exec();
+    settings().setWriteFailureHandler({});
     delete main;
     delete about;
     return rc;

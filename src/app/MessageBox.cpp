@@ -19,12 +19,43 @@ MessageHandler setMessageHandler(MessageHandler h)
     return old;
 }
 
+QString displayedMessageText(const QString &text, QString *detail, int maxLines, int maxChars)
+{
+    QString shown = text;
+    shown.replace(QChar(0), QChar(0xFFFD));
+    const QString whole = shown;
+    if (shown.size() > maxChars)
+        shown.truncate(maxChars);
+    qsizetype at = -1;
+    for (int line = 0; line < maxLines; ++line) {
+        at = shown.indexOf(QLatin1Char('\n'), at + 1);
+        if (at < 0)
+            break;
+    }
+    if (at >= 0)
+        shown.truncate(at);
+    if (detail)
+        detail->clear();
+    if (shown.size() < whole.size()) {
+        shown += QStringLiteral("\n……（全文见“详细信息”）");
+        if (detail)
+            *detail = whole;
+    }
+    return shown;
+}
+
 QMessageBox::StandardButton showMessage(const QString &caption, const QString &text, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons, QWidget *parent, bool topmost)
 {
+    QString detail;
+    const QString shown = displayedMessageText(text, &detail);
     if (handler())
-        return handler()(MessageRequest{caption, text, icon, buttons, topmost});
-    QMessageBox box(icon, caption, text, buttons, parent ? parent : QApplication::activeWindow());
+        return handler()(MessageRequest{caption, detail.isEmpty() ? shown : detail, icon, buttons, topmost});
+    QMessageBox box(icon, caption, shown, buttons, parent ? parent : QApplication::activeWindow());
+    // Plain text: a message never becomes markup, and a long one scrolls in the details.
+    box.setTextFormat(Qt::PlainText);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     if (topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return QMessageBox::StandardButton(box.exec());

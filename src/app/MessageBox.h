@@ -31,6 +31,11 @@ bool askYesNo(const QString &text, QWidget *parent = nullptr);
 // The standard error box for errors that end a handler.
 void showError(const QString &text, QWidget *parent = nullptr);
 
+// The text a message box shows: a NUL becomes a visible mark instead of ending the text, and
+// a text too long for the screen is cut at `maxLines` lines or `maxChars` characters with
+// the whole text put into *detail (empty when nothing was cut).
+QString displayedMessageText(const QString &text, QString *detail, int maxLines = 20, int maxChars = 1500);
+
 // Replaces the dialogs (tests); an empty handler restores them. Returns the previous one.
 MessageHandler setMessageHandler(MessageHandler handler);
 

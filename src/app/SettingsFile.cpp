@@ -1,24 +1,44 @@
 #include "app/SettingsFile.h"
 
+#include "content/ConvertCode.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace hoshi {
 
+QString decodeSettingsText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Code page 936 stops at a zero byte: convert line by line around any.
+    QStringList parts;
+    for (const QByteArray &part : bytes.split('\0'))
+        parts << CodePageToUnicode(part, 936);
+    return parts.join(QChar(0));
+}
+
 namespace {
 
-QStringList readLines(const QString &path)
+QStringList splitLines(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = decodeSettingsText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -106,21 +126,82 @@ bool parseInteger(const QString &text, int *out)
 
 } // namespace
 
-SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path))
+{
+    const QFileInfo info(m_path);
+    static const QRegularExpression temporary(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QDir dir = info.absoluteDir();
+    const QStringList stale = dir.entryList({info.fileName() + QStringLiteral(".??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : stale) {
+        if (temporary.match(name.mid(info.fileName().size())).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+const SettingsFile::Parsed &SettingsFile::parsed() const
+{
+    const QFileInfo info(m_path);
+    const bool isFile = info.isFile();
+    const qint64 size = isFile ? info.size() : -1;
+    const QDateTime modified = isFile ? info.lastModified() : QDateTime();
+    if (m_parsed.valid && m_parsed.size == size && m_parsed.modified == modified)
+        return m_parsed;
+    m_parsed = Parsed{};
+    QFile file(m_path);
+    if (isFile && file.open(QIODevice::ReadOnly))
+        m_parsed.lines = splitLines(file.readAll());
+    m_parsed.size = size;
+    m_parsed.modified = modified;
+    m_parsed.valid = true;
+    index(m_parsed);
+    return m_parsed;
+}
+
+void SettingsFile::index(Parsed &p) const
+{
+    p.keyLines.clear();
+    QString section;
+    bool inSection = false;
+    for (int i = 0; i < p.lines.size(); ++i) {
+        const QString s = sectionOf(p.lines[i]);
+        if (!s.isNull()) {
+            section = s.toLower() + QLatin1Char('\n');
+            inSection = true;
+            continue;
+        }
+        QString k;
+        if (inSection && keyLine(p.lines[i], &k, nullptr)) {
+            const QString id = section + k.toLower();
+            if (!p.keyLines.contains(id)) // the first occurrence counts
+                p.keyLines.insert(id, i);
+        }
+    }
+}
+
+bool SettingsFile::lookup(const QString &section, const QString &key, QString *value) const
+{
+    const Parsed &p = parsed();
+    const auto it =
+        p.keyLines.constFind(section.trimmed().toLower() + QLatin1Char('\n') + key.trimmed().toLower());
+    if (it == p.keyLines.constEnd())
+        return false;
+    QString k;
+    keyLine(p.lines.at(*it), &k, value);
+    return true;
+}
 
 QString SettingsFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
     QString value;
-    if (findKey(readLines(m_path), section, key, nullptr, &value) < 0)
-        return def;
-    return value;
+    return lookup(section, key, &value) ? value : def;
 }
 
 int SettingsFile::ReadInteger(const QString &section, const QString &key, int def) const
 {
     int v = def;
     QString text;
-    if (findKey(readLines(m_path), section, key, nullptr, &text) < 0 || !parseInteger(text, &v))
+    if (!lookup(section, key, &text) || !parseInteger(text, &v))
         return def;
     return v;
 }
@@ -132,7 +213,7 @@ bool SettingsFile::ReadBool(const QString &section, const QString &key, bool def
 
 bool SettingsFile::ValueExists(const QString &section, const QString &key) const
 {
-    return findKey(readLines(m_path), section, key, nullptr, nullptr) >= 0;
+    return lookup(section, key, nullptr);
 }
 
 namespace {
@@ -155,23 +236,50 @@ void setKey(QStringList &lines, const QString &section, const QString &key, cons
     }
 }
 
-// Replaces the file with the lines: a new file is written and then takes the old one's place.
-bool saveLines(const QString &path, const QStringList &lines)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(lines.join(QLatin1String("\r\n")).toUtf8() + "\r\n");
-    return file.commit();
-}
-
 } // namespace
+
+// Replaces the file with the lines: a new file is written and then takes the old one's place.
+bool SettingsFile::save(const QStringList &lines)
+{
+    QSaveFile file(m_path);
+    bool ok = false;
+    QString reason;
+    if (QFileInfo(m_path).isDir()) {
+        reason = QStringLiteral("同名的文件夹已存在");
+    } else if (file.open(QIODevice::WriteOnly)) {
+        file.write(lines.join(QLatin1String("\r\n")).toUtf8() + "\r\n");
+        ok = file.commit();
+    }
+    if (!ok) {
+        if (reason.isEmpty())
+            reason = file.errorString();
+        if (m_onWriteFailure && !m_failureReported) {
+            m_failureReported = true;
+            m_onWriteFailure(QFileInfo(m_path).absoluteFilePath(), reason);
+        }
+        m_parsed.valid = false;
+        return false;
+    }
+    // Keep the lines just written as the parsed file, stamped with the new file's size and time.
+    const QFileInfo info(m_path);
+    m_parsed.lines = lines;
+    m_parsed.size = info.size();
+    m_parsed.modified = info.lastModified();
+    m_parsed.valid = true;
+    index(m_parsed);
+    return true;
+}
 
 bool SettingsFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = readLines(m_path);
-    setKey(lines, section, key, value);
-    return saveLines(m_path, lines);
+    return writeAll([&](QStringList &lines) { setKey(lines, section, key, value); });
+}
+
+bool SettingsFile::writeAll(const std::function<void(QStringList &)> &edit)
+{
+    QStringList lines = parsed().lines;
+    edit(lines);
+    return save(lines);
 }
 
 bool SettingsFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -194,18 +302,18 @@ QString defaultMp3OutPath()
 
 bool restoreDefaults(SettingsFile &settings)
 {
-    // One replacement of the file with every restore value set in table order.
-    QStringList lines = readLines(settings.fileName());
-    for (const SettingEntry &s : settingsTable()) {
-        if (!s.restoreValue)
-            continue;
-        const QString section = QString::fromUtf8(s.section);
-        const QString key = QString::fromUtf8(s.key);
-        // The output folder's default is a folder of this machine, not the table's drive path.
-        const bool outPath = section == QLatin1String("MP3Out") && key == QLatin1String("OutPath");
-        setKey(lines, section, key, outPath ? defaultMp3OutPath() : QString::fromUtf8(s.restoreValue));
-    }
-    return saveLines(settings.fileName(), lines);
+    return settings.writeAll([](QStringList &lines) {
+        // One replacement of the file with every restore value set in table order.
+        for (const SettingEntry &s : settingsTable()) {
+            if (!s.restoreValue)
+                continue;
+            const QString section = QString::fromUtf8(s.section);
+            const QString key = QString::fromUtf8(s.key);
+            // The output folder's default is a folder of this machine, not the table's drive path.
+            const bool outPath = section == QLatin1String("MP3Out") && key == QLatin1String("OutPath");
+            setKey(lines, section, key, outPath ? defaultMp3OutPath() : QString::fromUtf8(s.restoreValue));
+        }
+    });
 }
 
 } // namespace hoshi

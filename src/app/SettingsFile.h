@@ -1,5 +1,9 @@
 #pragma once
+#include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace hoshi {
@@ -8,9 +12,13 @@ namespace hoshi {
 // section and key names compare without regard to case, every read goes to the file
 // and falls back to the default given at the read, every write updates the file at once
 // (written to a new file that then replaces the old one). Other lines stay as they are.
+// The file is read as UTF-8, UTF-16 with a byte-order mark, or otherwise code page 936,
+// with CR, LF or CRLF line ends; it is written as UTF-8 with CRLF. The parsed file is kept
+// while its size and modification time are unchanged, so edits made outside are seen.
 class SettingsFile
 {
 public:
+    // Removes temporaries "<name>.XXXXXX" left beside the file by interrupted writes.
     explicit SettingsFile(QString path);
 
     const QString &fileName() const { return m_path; }
@@ -26,9 +34,38 @@ public:
 
     bool ValueExists(const QString &section, const QString &key) const;
 
+    // Edits the file's lines and replaces the file with them, in one write.
+    bool writeAll(const std::function<void(QStringList &)> &edit);
+
+    // Called once, at the first write that fails, with the file and the reason.
+    using WriteFailureHandler = std::function<void(const QString &path, const QString &reason)>;
+    void setWriteFailureHandler(WriteFailureHandler handler) { m_onWriteFailure = std::move(handler); }
+
 private:
+    // The file's lines and, for each "section\nkey" (lower case), the line of its first
+    // occurrence; reparsed when the file's size or time changes.
+    struct Parsed
+    {
+        bool valid = false;
+        qint64 size = -1;
+        QDateTime modified;
+        QStringList lines;
+        QHash<QString, int> keyLines;
+    };
+    const Parsed &parsed() const;
+    void index(Parsed &p) const;
+    bool lookup(const QString &section, const QString &key, QString *value) const;
+    bool save(const QStringList &lines);
+
     QString m_path;
+    mutable Parsed m_parsed;
+    WriteFailureHandler m_onWriteFailure;
+    bool m_failureReported = false;
 };
+
+// The text of a settings file's bytes: UTF-8 (with or without a byte-order mark), UTF-16
+// with a byte-order mark, otherwise code page 936.
+QString decodeSettingsText(const QByteArray &bytes);
 
 // One row of the table of every known setting: its reading default and the value the
 // settings dialog's restore step writes (restore empty = restore leaves the key alone).

@@ -1,6 +1,7 @@
 #include "audio/AudioClip.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -53,25 +54,69 @@ sf_count_t memTell(void *user)
     return static_cast<MemoryCursor *>(user)->pos;
 }
 
-bool readAll(SNDFILE *file, const SF_INFO &info, AudioClip &clip, QString *error)
+} // namespace
+
+int sampleBytesOfFormat(int format)
 {
-    if (!file) {
-        if (error)
-            *error = QString::fromUtf8(sf_strerror(nullptr));
-        return false;
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool readAll(SNDFILE *file, const SF_INFO &info, qint64 byteSize, AudioClip &clip, QString *error)
+{
+    if (!file)
+        return fail(error, QString::fromUtf8(sf_strerror(nullptr)));
+    const QString problem = clipHeaderProblem(
+        {info.samplerate, info.channels, info.frames, sampleBytesOfFormat(info.format), byteSize});
+    if (!problem.isEmpty()) {
+        sf_close(file);
+        return fail(error, problem);
     }
     clip.rate = info.samplerate;
     clip.channels = info.channels;
     clip.samples.clear();
-    if (info.frames > 0 && info.frames < (sf_count_t(1) << 31))
+    if (info.frames > 0)
         clip.samples.reserve(size_t(info.frames * info.channels));
-    // MP3 frame counts can be estimates; read in blocks until the decoder stops.
-    std::vector<float> block(size_t(4096 * std::max(1, info.channels)));
+    // MP3 frame counts can be estimates; read in blocks until the decoder stops, but
+    // never past the longest sound the program accepts.
+    const qint64 maxFrames = cliplimits::MaxSeconds * info.samplerate;
+    std::vector<float> block(size_t(4096 * info.channels));
     for (;;) {
         sf_count_t got = sf_readf_float(file, block.data(), 4096);
         if (got <= 0)
             break;
         clip.samples.insert(clip.samples.end(), block.begin(), block.begin() + got * info.channels);
+        if (clip.frames() > maxFrames) {
+            sf_close(file);
+            clip.samples.clear();
+            clip.samples.shrink_to_fit();
+            return fail(error, QStringLiteral("sound longer than %1 s").arg(cliplimits::MaxSeconds));
+        }
     }
     sf_close(file);
     return true;
@@ -79,11 +124,29 @@ bool readAll(SNDFILE *file, const SF_INFO &info, AudioClip &clip, QString *error
 
 } // namespace
 
+QString clipHeaderProblem(const ClipHeader &h)
+{
+    using namespace cliplimits;
+    if (h.rate < MinRate || h.rate > MaxRate)
+        return QStringLiteral("sample rate %1 Hz outside %2..%3 Hz").arg(h.rate).arg(MinRate).arg(MaxRate);
+    if (h.channels < 1 || h.channels > MaxChannels)
+        return QStringLiteral("%1 channels (1..%2 expected)").arg(h.channels).arg(MaxChannels);
+    if (h.frames < 0 || h.frames / h.rate > MaxSeconds)
+        return QStringLiteral("declared length of %1 frames longer than %2 s").arg(h.frames).arg(MaxSeconds);
+    if (h.bytesPerSample > 0) {
+        if (h.frames * h.channels * h.bytesPerSample > h.byteSize)
+            return QStringLiteral("declares %1 frames but holds %2 bytes").arg(h.frames).arg(h.byteSize);
+    } else if (h.frames / h.rate > h.byteSize / MinCompressedBytesPerSecond + 1) {
+        return QStringLiteral("declares %1 frames but holds %2 bytes").arg(h.frames).arg(h.byteSize);
+    }
+    return {};
+}
+
 bool decodeAudioFile(const QString &path, AudioClip &clip, QString *error)
 {
     SF_INFO info{};
     SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    return readAll(file, info, clip, error);
+    return readAll(file, info, QFileInfo(path).size(), clip, error);
 }
 
 bool decodeAudioMemory(const QByteArray &bytes, AudioClip &clip, QString *error)
@@ -97,7 +160,7 @@ bool decodeAudioMemory(const QByteArray &bytes, AudioClip &clip, QString *error)
     MemoryCursor cursor{&bytes};
     SF_INFO info{};
     SNDFILE *file = sf_open_virtual(&io, SFM_READ, &info, &cursor);
-    return readAll(file, info, clip, error);
+    return readAll(file, info, bytes.size(), clip, error);
 }
 
 void mapChannels(const float *in, qint64 frames, int inChannels, float *out, int outChannels)

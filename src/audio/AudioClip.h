@@ -17,6 +17,31 @@ struct AudioClip
     bool isEmpty() const { return samples.empty(); }
 };
 
+// Bounds of a sound the program plays; a file outside them is a damaged clip.
+namespace cliplimits {
+constexpr int MinRate = 8000;
+constexpr int MaxRate = 192000;
+constexpr int MaxChannels = 2;
+constexpr qint64 MaxSeconds = 600;
+// A compressed stream carries at least this many bytes per second of sound.
+constexpr qint64 MinCompressedBytesPerSecond = 100;
+} // namespace cliplimits
+
+// What a sound file declares about itself before it is decoded.
+struct ClipHeader
+{
+    int rate = 0;
+    int channels = 0;
+    qint64 frames = 0;      // declared frame count (an estimate for compressed streams)
+    int bytesPerSample = 0; // 0 for compressed streams
+    qint64 byteSize = 0;    // size of the whole file
+};
+
+// Why a sound with this header cannot be played (damaged or absurd), or empty when it can.
+QString clipHeaderProblem(const ClipHeader &header);
+// The bytes per sample of a libsndfile format, 0 for compressed streams.
+int sampleBytesOfFormat(int sndfileFormat);
+
 // Decodes a WAV or MP3 file (anything libsndfile reads) at the file's own rate.
 bool decodeAudioFile(const QString &path, AudioClip &clip, QString *error = nullptr);
 // The same from bytes held in memory.

@@ -3,6 +3,7 @@
 #include "audio/AudioClip.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 // Error numbers: 0 none, else the libsndfile error code (1..), or these.
 constexpr int ErrorNotOpen = 1000;
 constexpr int ErrorBadFormat = 1001;
+constexpr int ErrorDamaged = 1002;
 } // namespace
 
 AudioFileReader::~AudioFileReader()
@@ -30,8 +32,17 @@ bool AudioFileReader::OpenFile(const QString &path)
         m_errorText = QString::fromUtf8(sf_strerror(nullptr));
         return false;
     }
+    const QString problem = clipHeaderProblem({info.samplerate, info.channels, info.frames,
+                                               sampleBytesOfFormat(info.format), QFileInfo(path).size()});
+    if (!problem.isEmpty()) {
+        CloseFile();
+        m_error = ErrorDamaged;
+        m_errorText = problem;
+        return false;
+    }
     m_rate = info.samplerate;
     m_channels = info.channels;
+    m_framesRead = 0;
     m_error = 0;
     m_errorText.clear();
     return true;
@@ -45,6 +56,14 @@ std::vector<float> AudioFileReader::ReadFile()
     block.resize(size_t(m_rate) * size_t(m_channels));
     const sf_count_t got = sf_readf_float(m_file, block.data(), m_rate);
     block.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(m_channels));
+    m_framesRead += std::max<sf_count_t>(got, 0);
+    // A stream that decodes longer than any sound the program accepts is damaged: stop there.
+    if (m_framesRead > cliplimits::MaxSeconds * m_rate) {
+        CloseFile();
+        m_error = ErrorDamaged;
+        m_errorText = QStringLiteral("sound longer than %1 s").arg(cliplimits::MaxSeconds);
+        block.clear();
+    }
     return block;
 }
 

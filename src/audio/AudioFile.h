@@ -15,7 +15,8 @@ public:
     AudioFileReader(const AudioFileReader &) = delete;
     AudioFileReader &operator=(const AudioFileReader &) = delete;
 
-    // Opens the file; GetLastErrorNum() is 0 after success.
+    // Opens the file; GetLastErrorNum() is 0 after success. A file outside the clip
+    // bounds (audio/AudioClip.h) is refused as damaged.
     bool OpenFile(const QString &path);
     // The next block of channels() × GetArrayFrequency() samples (less at the end of the
     // file); an empty block once the file is read.
@@ -32,6 +33,7 @@ private:
     sf_private_tag *m_file = nullptr;
     int m_rate = 0;
     int m_channels = 0;
+    qint64 m_framesRead = 0;
     int m_error = 0;
     QString m_errorText;
 };

@@ -3,6 +3,7 @@
 #include "content/DESCrypt.h"
 #include "content/ProgramFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,13 @@ QHash<QString, QString> readContentIni(const QString &path, const QString &label
 }
 
 } // namespace
+
+QString keyCheckValue(const QString &key)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash("hoshi field key:" + key.toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(hash.left(8).toHex());
+}
 
 ContentDatabases &ContentDatabases::instance()
 {
@@ -141,9 +149,21 @@ void ContentDatabases::loadKeys()
             throw DbError(QStringLiteral("数据文件 %1 缺少或损坏：%2").arg(label, cipherKey));
         return plain;
     };
-    m_password = derive(contentini::PasswordCipher, contentini::PasswordKey);
-    m_wordKey = QString::fromLatin1(derive(contentini::WordKeyCipher, contentini::WordKeyKey));
-    m_textKey = QString::fromLatin1(derive(contentini::TextKeyCipher, contentini::TextKeyKey));
+    const QByteArray password = derive(contentini::PasswordCipher, contentini::PasswordKey);
+    const QString wordKey = QString::fromLatin1(derive(contentini::WordKeyCipher, contentini::WordKeyKey));
+    const QString textKey = QString::fromLatin1(derive(contentini::TextKeyCipher, contentini::TextKeyKey));
+    // A wrong key deciphers every word into garbage without any error: check it first.
+    auto check = [&](const QString &key, const QString &checkName, const QString &what) {
+        if (ini.value(checkName).trimmed().compare(keyCheckValue(key), Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("数据文件 %1 中的%2密钥不正确（与校验值 %3 不符），"
+                                         "单词和课文无法正确显示。请重新安装课程数据。")
+                              .arg(label, what, checkName.section(QLatin1Char('/'), 1)));
+    };
+    check(wordKey, contentini::WordKeyCheck, QStringLiteral("单词"));
+    check(textKey, contentini::TextKeyCheck, QStringLiteral("课文"));
+    m_password = password;
+    m_wordKey = wordKey;
+    m_textKey = textKey;
     m_keysLoaded = true;
 }
 

@@ -69,6 +69,14 @@ inline const QString WordKeyCipher = QStringLiteral("Content/WordKeyCipher");
 inline const QString WordKeyKey = QStringLiteral("Content/WordKeyKey");
 inline const QString TextKeyCipher = QStringLiteral("Content/TextKeyCipher");
 inline const QString TextKeyKey = QStringLiteral("Content/TextKeyKey");
+// Check values of the deciphered word and text keys (keyCheckValue), written when the
+// course is built: a key that does not match them is refused.
+inline const QString WordKeyCheck = QStringLiteral("Content/WordKeyCheck");
+inline const QString TextKeyCheck = QStringLiteral("Content/TextKeyCheck");
 } // namespace contentini
+
+// The check value of a field key: 16 hex digits of a hash of it, which tells a wrong key
+// without revealing the right one.
+QString keyCheckValue(const QString &key);
 
 } // namespace hoshi

@@ -20,7 +20,28 @@ private slots:
     void garbageReadsDefaults();
     void failedWriteKeepsOldFile();
     void restoreWritesRestoreValues();
+    void encodingsAndLineEnds_data();
+    void encodingsAndLineEnds();
+    void largeFileParsedOnceOutsideEditsSeen();
+    void staleTemporariesRemoved();
+    void unwritableFileReportedOnce_data();
+    void unwritableFileReportedOnce();
 };
+
+namespace {
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
 
 void TestSettings::missingFileReadsDefaults()
 {
@@ -152,6 +173,127 @@ void TestSettings::restoreWritesRestoreValues()
     QCOMPARE(s.ReadInteger("System", "MyFormState", 0), 1);
     QCOMPARE(s.ReadInteger("WordCJ", "RecordWZ", 0), 7);
     QVERIFY(!s.ValueExists("Game01", "GameTime"));
+}
+
+void TestSettings::encodingsAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("[WordCJ]\nLesson=Hoshi第3课\n[System]\nTempo=5\n");
+    auto utf16 = [&](bool little) {
+        QByteArray b = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xff);
+            b.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return b;
+    };
+    QByteArray gbk = "[WordCJ]\r\nLesson=Hoshi\xB5\xDA"
+                     "3\xBF\xCE\r\n[System]\r\nTempo=5\r\n";
+    QTest::newRow("utf-8 LF") << text.toUtf8();
+    QTest::newRow("utf-8 with mark, CRLF") << "\xEF\xBB\xBF" + QString(text).replace("\n", "\r\n").toUtf8();
+    QTest::newRow("utf-8 CR only") << QString(text).replace("\n", "\r").toUtf8();
+    QTest::newRow("utf-16 little-endian") << utf16(true);
+    QTest::newRow("utf-16 big-endian") << utf16(false);
+    QTest::newRow("code page 936") << gbk;
+}
+
+void TestSettings::encodingsAndLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    writeBytes(path, bytes);
+    SettingsFile s(path);
+    QCOMPARE(s.ReadString("WordCJ", "Lesson", "?"), QStringLiteral("Hoshi第3课"));
+    QCOMPARE(s.ReadInteger("System", "Tempo", 0), 5);
+    QVERIFY(s.WriteInteger("System", "Tempo", 6));
+    // Written back as UTF-8: the text survives and the keys are updated in place.
+    const QByteArray written = readBytes(path);
+    QVERIFY(written.contains("Lesson=Hoshi第3课\r\n"));
+    QCOMPARE(written.count("[System]"), 1);
+    QCOMPARE(written.count("Tempo="), 1);
+    SettingsFile again(path);
+    QCOMPARE(again.ReadString("WordCJ", "Lesson", "?"), QStringLiteral("Hoshi第3课"));
+    QCOMPARE(again.ReadInteger("System", "Tempo", 0), 6);
+}
+
+void TestSettings::largeFileParsedOnceOutsideEditsSeen()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    QByteArray big = "[System]\r\nTempo=5\r\n[Filler]\r\n";
+    for (int i = 0; i < 400000; ++i)
+        big += "Key" + QByteArray::number(i) + "=some value of a line\r\n";
+    writeBytes(path, big);
+    SettingsFile s(path);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 2000; ++i)
+        QCOMPARE(s.ReadInteger("System", "Tempo", 0), 5);
+    QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(s.ReadString("Filler", "Key399999", ""), QStringLiteral("some value of a line"));
+
+    // Writes reach the file at once; a change made outside is seen, even at the same size.
+    QVERIFY(s.WriteInteger("System", "Tempo", 7));
+    QVERIFY(readBytes(path).startsWith("[System]\r\nTempo=7\r\n"));
+    QByteArray edited = readBytes(path);
+    edited.replace("Tempo=7", "Tempo=8");
+    writeBytes(path, edited);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    QCOMPARE(s.ReadInteger("System", "Tempo", 0), 8);
+    writeBytes(path, "[System]\nTempo=9\n");
+    QCOMPARE(s.ReadInteger("System", "Tempo", 0), 9);
+    QCOMPARE(s.ReadString("Filler", "Key1", "gone"), QStringLiteral("gone"));
+}
+
+void TestSettings::staleTemporariesRemoved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    writeBytes(path, "[System]\nTempo=3\n");
+    writeBytes(path + ".a1B2c3", "half written");
+    writeBytes(path + ".bak", "kept");
+    writeBytes(dir.filePath("Other.ini.a1B2c3"), "kept");
+    SettingsFile s(path);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{"Config.ini", "Config.ini.bak", "Other.ini.a1B2c3"}));
+    QCOMPARE(s.ReadInteger("System", "Tempo", 0), 3);
+}
+
+void TestSettings::unwritableFileReportedOnce_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("folder of that name") << true;
+}
+
+void TestSettings::unwritableFileReportedOnce()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        writeBytes(path, "[System]\nTempo=3\n");
+        QFile::setPermissions(path, QFile::ReadOwner);
+        if (QFileInfo(path).isWritable())
+            QSKIP("running with rights that ignore file permissions");
+    }
+    SettingsFile s(path);
+    QStringList reports;
+    s.setWriteFailureHandler([&](const QString &where, const QString &reason) {
+        QVERIFY(!reason.isEmpty());
+        reports << where;
+    });
+    QVERIFY(!s.WriteInteger("System", "Tempo", 4));
+    QVERIFY(!s.WriteInteger("System", "Tempo", 5));
+    QCOMPARE(reports, QStringList{QFileInfo(path).absoluteFilePath()});
+    QCOMPARE(s.ReadInteger("System", "Tempo", 0), folder ? 0 : 3);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

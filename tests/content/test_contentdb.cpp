@@ -70,6 +70,8 @@ private slots:
     void recordings();
     void otherContentTables();
     void wrongPassword();
+    void wrongFieldKey_data();
+    void wrongFieldKey();
     void missingFile_data();
     void missingFile();
     void scriptErrorNamesDatabase();
@@ -268,6 +270,52 @@ void tst_ContentDb::wrongPassword()
     QVERIFY(!dbs.isOpen(dbname::WordText));
     // The unprotected database is not affected.
     QVERIFY(dbs.database(dbname::Voice).tableExists(QStringLiteral("Voice")));
+}
+
+void tst_ContentDb::wrongFieldKey_data()
+{
+    QTest::addColumn<QString>("name");   // the ciphertext replaced by one of another key
+    QTest::addColumn<QString>("remove"); // or a check value removed
+    QTest::newRow("word key") << "WordKey"
+                              << "";
+    QTest::newRow("text key") << "TextKey"
+                              << "";
+    QTest::newRow("word check missing") << ""
+                                        << "WordKeyCheck=";
+}
+
+void tst_ContentDb::wrongFieldKey()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, remove);
+    TestHome home;
+    QFile ini(home.file(QStringLiteral("data/Content.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(ini.readAll()).split('\n');
+    ini.close();
+    QString key;
+    for (const QString &l : lines)
+        if (!name.isEmpty() && l.startsWith(name + QLatin1String("Key=")))
+            key = l.mid(name.size() + 4);
+    for (QString &l : lines) {
+        if (!name.isEmpty() && l.startsWith(name + QLatin1String("Cipher=")))
+            l = name + QLatin1String("Cipher=")
+                + QString::fromLatin1(EncryptToHexString("NotTheKeyOfThisCourse", key.toLatin1()));
+        if (!remove.isEmpty() && l.startsWith(remove))
+            l.clear();
+    }
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(lines.join('\n').toLatin1());
+    ini.close();
+
+    auto &dbs = ContentDatabases::instance();
+    try {
+        dbs.wordKey();
+        QFAIL("a wrong key was accepted");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("data/Content.ini")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("请重新安装课程数据")), qPrintable(e.message()));
+    }
 }
 
 void tst_ContentDb::missingFile_data()

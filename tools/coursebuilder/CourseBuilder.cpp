@@ -3,6 +3,7 @@
 #include "AudioMaker.h"
 #include "Tsv.h"
 
+#include "content/ContentDatabases.h"
 #include "content/ConvertCode.h"
 #include "content/CourseSchema.h"
 #include "content/DESCrypt.h"
@@ -795,10 +796,12 @@ BuildSummary buildCourse(const BuildOptions &options)
         QFile ini(QDir(data).filePath(QStringLiteral("Content.ini")));
         if (!ini.open(QIODevice::WriteOnly | QIODevice::Text))
             throw std::runtime_error("cannot write Content.ini");
-        const QString text = QStringLiteral("[Content]\nPasswordCipher=%1\nPasswordKey=%2\nWordKeyCipher=%3\n"
-                                            "WordKeyKey=%4\nTextKeyCipher=%5\nTextKeyKey=%6\n")
-                                 .arg(cipher(password, passwordKey), passwordKey, cipher(wordKey, wordKeyKey),
-                                      wordKeyKey, cipher(textKey, textKeyKey), textKeyKey);
+        const QString text =
+            QStringLiteral("[Content]\nPasswordCipher=%1\nPasswordKey=%2\nWordKeyCipher=%3\n"
+                           "WordKeyKey=%4\nTextKeyCipher=%5\nTextKeyKey=%6\n"
+                           "WordKeyCheck=%7\nTextKeyCheck=%8\n")
+                .arg(cipher(password, passwordKey), passwordKey, cipher(wordKey, wordKeyKey), wordKeyKey,
+                     cipher(textKey, textKeyKey), textKeyKey, keyCheckValue(wordKey), keyCheckValue(textKey));
         ini.write(text.toLatin1());
     }
 
