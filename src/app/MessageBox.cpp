@@ -3,6 +3,7 @@
 #include "app/Strings.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace hoshi {
 
@@ -24,10 +25,15 @@ QMessageBox::StandardButton showMessage(const QString &caption, const QString &t
 {
     if (handler())
         return handler()(MessageRequest{caption, text, icon, buttons, topmost});
-    QMessageBox box(icon, caption, text, buttons, parent ? parent : QApplication::activeWindow());
+    // On the heap: a parent deleted while the box is open takes the box with it, never a
+    // stack object.
+    QPointer<QMessageBox> box =
+        new QMessageBox(icon, caption, text, buttons, parent ? parent : QApplication::activeWindow());
     if (topmost)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return QMessageBox::StandardButton(box.exec());
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    const int answer = box->exec();
+    delete box;
+    return QMessageBox::StandardButton(answer);
 }
 
 void showInfo(const QString &text, QWidget *parent)

@@ -5,6 +5,7 @@
 #include "words/WordPageParts.h"
 
 #include "app/Globals.h"
+#include "app/PauseInterval.h"
 #include "audio/AudioService.h"
 #include "content/TableCursor.h"
 
@@ -297,7 +298,7 @@ void BrowsePage::onNextClicked()
 void BrowsePage::clipDone()
 {
     --m_readingsLeft;
-    m_pauseTimer->setInterval(firstmemo::pauseSeconds() * 1000);
+    m_pauseTimer->setInterval(pauseIntervalMs(firstmemo::pauseSeconds()));
     m_pauseTimer->start();
 }
 
