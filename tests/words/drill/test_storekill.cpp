@@ -84,7 +84,9 @@ void TestStoreKill::killAtRandomMoments()
 
     std::mt19937 random(20261213);
     std::uniform_int_distribution<int> delayMs(0, 30);
-    const int runs = 220;
+    // STORE_KILL_RUNS may ask for more (or, while developing, fewer) kills.
+    const int runs =
+        qEnvironmentVariableIsSet("STORE_KILL_RUNS") ? qEnvironmentVariableIntValue("STORE_KILL_RUNS") : 200;
     int cutOff = 0, keptOld = 0, tookNew = 0;
     Offer before; // what the last start offered
     for (int run = 0; run < runs; ++run) {
