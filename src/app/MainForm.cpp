@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -423,8 +424,13 @@ void MainForm::hideEvent(QHideEvent *event)
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    // Accepted only at the end: a release step that fails leaves the window open.
     event->ignore();
+    // A dialog still open (a frame's message box, a settings dialog) is closed first and the
+    // close comes back once its caller has returned: no frame is freed under its own dialog.
+    if (closeOpenDialogs()) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
     writeFormState();
     if (!askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this))
         return;
@@ -435,6 +441,21 @@ void MainForm::closeEvent(QCloseEvent *event)
     Timer_JS.stop();
     event->accept();
     openHomePage();
+}
+
+bool MainForm::closeOpenDialogs()
+{
+    bool any = false;
+    QWidget *previous = nullptr;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (!dialog || dialog == previous)
+            break;
+        dialog->reject();
+        previous = dialog;
+        any = true;
+    }
+    return any;
 }
 
 void MainForm::resizeEvent(QResizeEvent *event)
@@ -625,7 +646,13 @@ void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj)
         Obj = nullptr;
         return;
     }
-    frame->releaseStep();
+    // A release step that fails (a save that cannot be written) is reported once; the frame
+    // is released all the same, so that closing and changing tools always work.
+    try {
+        frame->releaseStep();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()), this);
+    }
     const WorkFrame::ReleaseActions actions = frame->releaseActions();
     AudioService &audio = m_shell.audio();
     if (actions.testFlag(WorkFrame::Release::EndAutoPlay))

@@ -3,6 +3,7 @@
 #include "app/Strings.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace hoshi {
 
@@ -51,14 +52,19 @@ QMessageBox::StandardButton showMessage(const QString &caption, const QString &t
     const QString shown = displayedMessageText(text, &detail);
     if (handler())
         return handler()(MessageRequest{caption, detail.isEmpty() ? shown : detail, icon, buttons, topmost});
-    QMessageBox box(icon, caption, shown, buttons, parent ? parent : QApplication::activeWindow());
+    // On the heap: a parent deleted while the box is open takes the box with it, never a
+    // stack object.
+    QPointer<QMessageBox> box =
+        new QMessageBox(icon, caption, shown, buttons, parent ? parent : QApplication::activeWindow());
     // Plain text: a message never becomes markup, and a long one scrolls in the details.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
     if (!detail.isEmpty())
-        box.setDetailedText(detail);
+        box->setDetailedText(detail);
     if (topmost)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return QMessageBox::StandardButton(box.exec());
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    const int answer = box->exec();
+    delete box;
+    return QMessageBox::StandardButton(answer);
 }
 
 void showInfo(const QString &text, QWidget *parent)

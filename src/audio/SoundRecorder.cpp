@@ -60,8 +60,9 @@ struct SoundRecorder::Private
     QElapsedTimer clock;
     QTimer durationTimer;
     QTimer spectrumTimer;
-    std::vector<float> raw;  // mono at the device rate
-    std::vector<float> last; // mono at 44100 Hz
+    QTimer finalizationTimer; // reports the end of a recording from the event loop
+    std::vector<float> raw;   // mono at the device rate
+    std::vector<float> last;  // mono at 44100 Hz
 
     explicit Private(SoundRecorder *owner) : q(owner) {}
 
@@ -142,11 +143,19 @@ SoundRecorder::SoundRecorder(SoundPlay *player, QObject *parent)
         d->readInput();
         d->updateSpectrum();
     });
+    d->finalizationTimer.setSingleShot(true);
+    d->finalizationTimer.setInterval(0);
+    connect(&d->finalizationTimer, &QTimer::timeout, this, [this] { emit recordingFinalizationDone(0); });
     refreshDevices();
 }
 
 SoundRecorder::~SoundRecorder()
 {
+    // Nothing queued may reach a recorder that is being destroyed.
+    d->finalizationTimer.stop();
+    d->durationTimer.stop();
+    d->spectrumTimer.stop();
+    disconnect(&d->finalizationTimer, nullptr, this, nullptr);
     d->closeSource();
 }
 
@@ -266,7 +275,7 @@ void SoundRecorder::RecorderStop()
     clip.samples = std::move(d->raw);
     d->raw.clear();
     d->last = clip.rate == RecordRate ? std::move(clip.samples) : convertClip(clip, RecordRate, 1).samples;
-    QTimer::singleShot(0, this, [this] { emit recordingFinalizationDone(0); });
+    d->finalizationTimer.start();
 }
 
 void SoundRecorder::RecordedSoundStop()

@@ -4,10 +4,13 @@
 #include "content/ProgramFolder.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#include <utility>
 
 namespace hoshi {
 
@@ -35,6 +38,32 @@ QHash<QString, QString> readContentIni(const QString &path, const QString &label
             values.insert(section + QLatin1Char('/') + line.left(eq).trimmed(), line.mid(eq + 1));
     }
     return values;
+}
+
+// Opens a writable database and checks its pages, so that damage shows here and not in the
+// middle of a save.
+std::shared_ptr<Database> openChecked(const QString &path, const QString &label)
+{
+    auto db = std::make_shared<Database>(path, Database::Mode::ReadWriteCreate, QByteArray(), label);
+    Statement check(*db, QStringLiteral("pragma quick_check"));
+    if (!check.step() || check.text(0) != QLatin1String("ok"))
+        throw DbError(QStringLiteral("数据文件 %1 已损坏").arg(label), DbError::Cause::Damaged);
+    return db;
+}
+
+// Renames a damaged file (and a journal left beside it) to "<name>.damaged-<date>-<time>".
+QString moveAside(const QString &path, const QString &label)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, aside))
+        throw DbError(QStringLiteral("数据文件 %1 已损坏，也无法改名保留（%2）").arg(label, path));
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal))
+        QFile::rename(journal, aside + QStringLiteral("-journal"));
+    return aside;
 }
 
 } // namespace
@@ -92,7 +121,7 @@ Database &ContentDatabases::database(const QString &name)
         const QString label = QString(e.file).replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (e.writable) {
             QDir().mkpath(QFileInfo(path).absolutePath());
-            db = std::make_shared<Database>(path, Database::Mode::ReadWriteCreate, QByteArray(), label);
+            db = openStore(path, label);
         } else {
             if (!QFileInfo::exists(path))
                 throw DbError(QStringLiteral("数据文件 %1 不存在").arg(label));
@@ -106,6 +135,27 @@ Database &ContentDatabases::database(const QString &name)
     }
     m_open.insert(e.databaseName, db);
     return *db;
+}
+
+std::shared_ptr<Database> ContentDatabases::openStore(const QString &path, const QString &label)
+{
+    try {
+        return openChecked(path, label);
+    } catch (const DbError &e) {
+        if (!e.damaged())
+            throw;
+    }
+    const QString aside = moveAside(path, label);
+    auto db = openChecked(path, label);
+    m_storeNotice = QStringLiteral("未学完单词的记录文件 %1 已损坏，无法读取。\n原文件已改名为 %2 保留，"
+                                   "并已建立新的记录文件；上次未学完的单词不能接着学习。")
+                        .arg(label, QDir::toNativeSeparators(aside));
+    return db;
+}
+
+QString ContentDatabases::takeStoreNotice()
+{
+    return std::exchange(m_storeNotice, QString());
 }
 
 bool ContentDatabases::isOpen(const QString &name) const

@@ -42,6 +42,10 @@ public:
     // Absolute path of a database's file (empty for MEMORY).
     QString filePath(const QString &name) const;
 
+    // A writable store found damaged on opening is renamed aside (kept, its name given the
+    // date and time) and started afresh; this returns, once, the learner's note about it.
+    QString takeStoreNotice();
+
     // Keys for DecodeJapaneseField/DecodeChineseField: word fields of DanCi, sentences of KeWen.
     QString wordKey();
     QString textKey();
@@ -50,6 +54,7 @@ private:
     ContentDatabases() = default;
     const Entry &entry(const QString &name) const;
     void loadKeys();
+    std::shared_ptr<Database> openStore(const QString &path, const QString &label);
 
     bool m_configured = false;
     QList<Entry> m_entries;
@@ -58,6 +63,7 @@ private:
     QByteArray m_password;
     QString m_wordKey;
     QString m_textKey;
+    QString m_storeNotice;
 };
 
 // Names of the stored ciphertexts and keys in data/Content.ini (section "Content").

@@ -33,7 +33,9 @@ QByteArray rawKey(const QByteArray &password)
 
 } // namespace
 
-DbError::DbError(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
+DbError::DbError(const QString &message, Cause cause)
+    : std::runtime_error(message.toUtf8().toStdString()), m_cause(cause)
+{}
 
 // --- Database ---------------------------------------------------------------------------
 
@@ -70,8 +72,17 @@ Database::Database(const QString &file, Mode mode, const QByteArray &password, c
     // The engine accepts any key; the first read of the schema tells whether it fits.
     const int check = sqlite3_exec(m_db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db) & 0xff;
+        const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
         close();
-        throw DbError(QStringLiteral("数据文件 %1 无法打开：密码错误或文件已损坏").arg(m_label));
+        const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        if (!damaged)
+            throw DbError(QStringLiteral("数据文件 %1 无法打开：%2").arg(m_label, why));
+        // Only a keyed file can be refused for its password; a plain file is simply damaged.
+        throw DbError(password.isEmpty()
+                          ? QStringLiteral("数据文件 %1 已损坏，不是可用的数据库文件").arg(m_label)
+                          : QStringLiteral("数据文件 %1 无法打开：密码错误或文件已损坏").arg(m_label),
+                      DbError::Cause::Damaged);
     }
 }
 
@@ -121,7 +132,10 @@ void Database::close()
 void Database::fail(const QString &what) const
 {
     const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
-    throw DbError(QStringLiteral("数据库 %1：%2：%3").arg(m_label, what, why));
+    const int code = m_db ? sqlite3_extended_errcode(m_db) & 0xff : SQLITE_OK;
+    throw DbError(QStringLiteral("数据库 %1：%2：%3").arg(m_label, what, why),
+                  code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? DbError::Cause::Damaged
+                                                                  : DbError::Cause::Other);
 }
 
 void Database::exec(const QString &script)
@@ -409,6 +423,13 @@ QString safeColumnType(const QString &declared, bool primaryKey)
 
 void copyTable(Database &from, const QString &table, Database &to, const QString &newName)
 {
+    Transaction tx(to);
+    replaceTable(from, table, to, newName);
+    tx.commit();
+}
+
+void replaceTable(Database &from, const QString &table, Database &to, const QString &newName)
+{
     // The new table is made from the column names and reduced types of the old one; the
     // CREATE text stored in the file is never run (a file may hold any text there).
     Statement exists(
@@ -441,7 +462,6 @@ void copyTable(Database &from, const QString &table, Database &to, const QString
     for (int i = 0; i < n; ++i)
         params << QStringLiteral(":p%1").arg(i);
 
-    Transaction tx(to);
     to.dropTable(newName);
     to.exec(create);
     Statement insert(
@@ -452,7 +472,6 @@ void copyTable(Database &from, const QString &table, Database &to, const QString
         insert.run();
         insert.reset();
     }
-    tx.commit();
 }
 
 } // namespace hoshi

@@ -19,8 +19,14 @@ namespace hoshi {
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &message);
+    // Damaged: the file is not a database or its contents are corrupt.
+    enum class Cause { Other, Damaged };
+    explicit DbError(const QString &message, Cause cause = Cause::Other);
     QString message() const { return QString::fromUtf8(what()); }
+    bool damaged() const { return m_cause == Cause::Damaged; }
+
+private:
+    Cause m_cause;
 };
 
 // One open connection (a file or the in-memory database). Move-only; closes on destruction.
@@ -134,5 +140,7 @@ private:
 // table of that name there. Runs in one transaction on the target: a failure leaves the
 // previous table untouched.
 void copyTable(Database &from, const QString &table, Database &to, const QString &newName);
+// The same inside a transaction the caller holds on `to`.
+void replaceTable(Database &from, const QString &table, Database &to, const QString &newName);
 
 } // namespace hoshi

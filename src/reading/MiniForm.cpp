@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
+#include "app/PauseInterval.h"
 #include "app/Rounding.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
@@ -234,7 +235,7 @@ void MiniForm::autoPlayClipDone()
     if (g::CurrentStudyMode != StudyMode || !g::AutoPlaying)
         return;
     m_cycle.readingDone();
-    m_nextStepTimer->setInterval(cfg::WordMini::JGTime.read() * 1000);
+    m_nextStepTimer->setInterval(pauseIntervalMs(cfg::WordMini::JGTime.read()));
     m_nextStepTimer->start();
 }
 

@@ -3,6 +3,7 @@
 #include "reading/MiniForm.h"
 
 #include "app/Globals.h"
+#include "app/PauseInterval.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
 #include "audio/AudioService.h"
@@ -176,7 +177,7 @@ void MiniForm::onCountChanged(int delta)
 void MiniForm::onPauseChanged(int delta)
 {
     const int pause = cfg::WordMini::JGTime.read();
-    cfg::WordMini::JGTime.write(delta > 0 ? pause + 1 : oneLess(pause));
+    cfg::WordMini::JGTime.write(delta > 0 ? std::min(pause, MaxPauseSeconds - 1) + 1 : oneLess(pause));
     updateMenu();
 }
 

@@ -1,6 +1,7 @@
 #include "reading/TextFrame01.h"
 
 #include "app/Globals.h"
+#include "app/PauseInterval.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
 #include "audio/AudioService.h"
@@ -303,7 +304,7 @@ void TextFrame01::firstItem()
 void TextFrame01::autoPlayClipDone()
 {
     if (m_cycle.readingEnded())
-        m_stepTimer->start(textsettings::pauseSeconds() * 1000);
+        m_stepTimer->start(pauseIntervalMs(textsettings::pauseSeconds()));
 }
 
 void TextFrame01::onStepTimeout()

@@ -6,6 +6,7 @@
 
 #include "app/FullScreenHost.h"
 #include "app/Globals.h"
+#include "app/PauseInterval.h"
 #include "audio/AudioService.h"
 #include "content/TableCursor.h"
 
@@ -319,7 +320,7 @@ void BrowsePage::first()
 void BrowsePage::clipDone()
 {
     --m_readingsLeft;
-    m_pauseTimer->setInterval(firstmemo::pauseSeconds() * 1000);
+    m_pauseTimer->setInterval(pauseIntervalMs(firstmemo::pauseSeconds()));
     m_pauseTimer->start();
 }
 

@@ -382,19 +382,9 @@ void WordFrame02::releaseStep()
         t->stop();
     // While a load is pending the table does not hold the shown mode's words: nothing is saved
     // and the keys stay as they were.
-    if (m_wordTemp->isOpen() && !m_loadTimer->isActive()) {
-        try {
-            saveOnClose(Kind, m_mode, *m_wordTemp, m_round.pending());
-        } catch (const std::exception &e) {
-            // Closing goes on; the learner hears what is lost.
-            const int left =
-                m_mode == fxmode::ListenChoose ? int(m_round.pending().size()) : m_wordTemp->rowCount();
-            showError(QStringLiteral("未能保存未学完的 %1 个单词，下次将重新开始。\n%2")
-                          .arg(left)
-                          .arg(QString::fromUtf8(e.what())),
-                      this);
-        }
-    }
+    // A failed save throws; the main window says what was lost and releases the frame anyway.
+    if (m_wordTemp->isOpen() && !m_loadTimer->isActive())
+        saveOnClose(Kind, m_mode, *m_wordTemp, m_round.pending());
     m_wordTemp->close();
 }
 

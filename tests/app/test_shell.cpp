@@ -43,7 +43,10 @@ public:
     void releaseStep() override
     {
         log << "release " + objectName() + (g::CurrentFrame == this ? " (current)" : "");
+        if (failRelease)
+            throw std::runtime_error("未能保存：无法写入 /nowhere");
     }
+    static bool failRelease;
     QString lessonCatalogue() const override { return catalogue; }
     void selectLesson(const QString &lesson, const QString &) override
     {
@@ -64,6 +67,7 @@ public:
     int mode = 0;
 };
 QStringList FakeFrame::log;
+bool FakeFrame::failRelease = false;
 
 // A module of test frames, registered the way every subsystem registers its own.
 void registerTestModule(Shell &shell)
@@ -101,6 +105,8 @@ private slots:
     void lessonMenuItemsAndChoice();
     void settingsDialogRestoreAndClose();
     void playClipFindsAndPlaysClips();
+    void closingEndsWhenTheReleaseFails();
+    void closingWithAFrameDialogOpen();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -118,10 +124,12 @@ void TestShell::init()
     m_audio = m_fixture->audio.get();
     m_main->show();
     FakeFrame::log.clear();
+    FakeFrame::failRelease = false;
 }
 
 void TestShell::cleanup()
 {
+    FakeFrame::failRelease = false;
     m_main->close();
     m_fixture.reset();
 }
@@ -380,6 +388,40 @@ void TestShell::playClipFindsAndPlaysClips()
     QDir(m_home->file("Temp")).removeRecursively();
     m_audio->playClip("KZ1D0101001", 0, true);
     QCOMPARE(player().GetPlayerStatus(2), 1);
+}
+
+// A frame whose release step fails (a save that cannot be written) does not keep the
+// program open: the failure is said once and the window closes.
+void TestShell::closingEndsWhenTheReleaseFails()
+{
+    m_fixture->open(1, "BarButton2");
+    FakeFrame::failRelease = true;
+    m_fixture->asked.clear();
+    QVERIFY(m_main->close());
+    QVERIFY(!m_main->isVisible());
+    QVERIFY(!g::CurrentFrame);
+    QCOMPARE(m_fixture->asked.size(), 2); // the exit question, then the failure
+    QCOMPARE(m_fixture->asked[1].icon, QMessageBox::Critical);
+    QCOMPARE(m_fixture->asked[1].text, QStringLiteral("未能保存：无法写入 /nowhere"));
+    QVERIFY(FakeFrame::log.contains("destroy WordFrame02"));
+}
+
+// Closing the main window while a frame's message box is open: the box is dismissed and its
+// caller returns before the frame is freed; then the window closes as usual.
+void TestShell::closingWithAFrameDialogOpen()
+{
+    QPointer<WorkFrame> frame = m_fixture->open(1, "BarButton2");
+    const MessageHandler answerer = setMessageHandler({}); // a real box
+    QTimer::singleShot(0, m_main, [this, answerer] {
+        QVERIFY(QApplication::activeModalWidget());
+        setMessageHandler(answerer);
+        m_main->close();
+    });
+    showInfo(QStringLiteral("一个很长的提示").repeated(2000), frame);
+    QVERIFY(frame); // still there when its box returns
+    QTRY_VERIFY(!m_main->isVisible());
+    QVERIFY(!frame);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestShell)

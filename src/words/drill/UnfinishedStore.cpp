@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
+#include "words/drill/StoreProgress.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -46,15 +47,6 @@ int workingRows(const TableCursor &wordTemp)
     return count.step() ? int(count.integer(0)) : 0;
 }
 
-void copyToStore(WordFrameKind kind, Database &memory)
-{
-    if (!memory.tableExists(WordTempTable))
-        return;
-    Database &store = ContentDatabases::instance().database(dbname::UnFinished);
-    // One transaction on the store: it replaces the old copy completely or not at all.
-    copyTable(memory, WordTempTable, store, storeTable(kind));
-}
-
 } // namespace
 
 QString pendingQuestionsFile()
@@ -64,7 +56,9 @@ QString pendingQuestionsFile()
 
 void copyToStore(WordFrameKind kind)
 {
-    copyToStore(kind, ContentDatabases::instance().database(dbname::Memory));
+    Database &memory = ContentDatabases::instance().database(dbname::Memory);
+    if (memory.tableExists(WordTempTable))
+        copyTable(memory, WordTempTable, unfinishedStore(), storeTable(kind));
 }
 
 void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
@@ -72,36 +66,38 @@ void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
 {
     if (!isDrillMode(kind, mode))
         return;
-    const ProgressKeys keys = progressKeys(kind);
-    keys.UnfinishedWZ.write(mode);
-
     const int rows = workingRows(wordTemp);
+    ProgressWrite write;
+    Database *words = nullptr;
+    int unsaved = rows;
     if (rows == 0) {
         // Nothing left: the next opening starts the following mode afresh.
-        keys.UnfinishedWZ.write(mode % modeCount(kind) + 1);
-        keys.FinishProgress.write(0);
-        keys.ResidualRecordCount.write(0);
-        return;
-    }
-
-    // The words go to the store before the keys announce them, so a failed copy never
-    // leaves FinishProgress pointing at a stale store.
-    Database &memory = wordTemp.database();
-    if (kind == WordFrameKind::FirstMemorisation && mode == cjmode::FollowRead) {
-        copyToStore(kind, memory);
-        keys.FinishProgress.write(1);
-        cfg::WordCJ::RecordWZ.write(wordTemp.isOpen() ? wordTemp.recNo() : 1);
-    } else if (kind == WordFrameKind::Review && mode == fxmode::ListenChoose) {
-        if (memory.tableExists(WordTempTable)) {
-            copyToStore(kind, memory);
-            writePendingQuestions(pendingQuestions);
-        }
-        keys.FinishProgress.write(1);
-        keys.ResidualRecordCount.write(int(pendingQuestions.size()));
+        write.UnfinishedWZ = mode % modeCount(kind) + 1;
+        write.FinishProgress = 0;
+        write.ResidualRecordCount = 0;
     } else {
-        copyToStore(kind, memory);
-        keys.FinishProgress.write(1);
-        keys.ResidualRecordCount.write(rows);
+        Database &memory = wordTemp.database();
+        const bool haveTable = memory.tableExists(WordTempTable);
+        words = haveTable ? &memory : nullptr;
+        write.UnfinishedWZ = mode;
+        write.FinishProgress = 1;
+        if (kind == WordFrameKind::FirstMemorisation && mode == cjmode::FollowRead) {
+            write.RecordWZ = wordTemp.isOpen() ? wordTemp.recNo() : 1;
+        } else if (kind == WordFrameKind::Review && mode == fxmode::ListenChoose) {
+            if (haveTable)
+                write.pendingQuestions = pendingQuestions;
+            write.ResidualRecordCount = int(pendingQuestions.size());
+            unsaved = int(pendingQuestions.size());
+        } else {
+            write.ResidualRecordCount = rows;
+        }
+    }
+    try {
+        saveProgress(kind, write, words);
+    } catch (const DbError &e) {
+        // Said once by the caller; the keys stay as they were, so nothing stale is offered.
+        throw DbError(
+            QStringLiteral("未能保存未学完的 %1 个单词，下次将重新开始。\n%2").arg(unsaved).arg(e.message()));
     }
 }
 
@@ -115,6 +111,7 @@ bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)
 {
     if (!isDrillMode(kind, mode))
         return false;
+    completeInterruptedSave(kind, parent);
     const ProgressKeys keys = progressKeys(kind);
     if (keys.FinishProgress.read() != 1)
         return false;
@@ -131,17 +128,28 @@ bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)
         yes = askYesNo(countQuestion(n), parent);
 
     // The offer is made once.
-    keys.UnfinishedWZ.write(1);
-    keys.FinishProgress.write(0);
-    keys.ResidualRecordCount.write(0);
+    ProgressWrite reset;
+    reset.UnfinishedWZ = 1;
+    reset.FinishProgress = 0;
+    reset.ResidualRecordCount = 0;
     if (firstMemorisation && !(yes && followRead))
-        cfg::WordCJ::RecordWZ.write(0);
+        reset.RecordWZ = 0;
+    try {
+        saveProgress(kind, reset, nullptr);
+    } catch (const DbError &) {
+        // Without a writable store the keys alone carry the reset.
+        keys.UnfinishedWZ.write(1);
+        keys.FinishProgress.write(0);
+        keys.ResidualRecordCount.write(0);
+        if (reset.RecordWZ)
+            cfg::WordCJ::RecordWZ.write(0);
+    }
     return yes;
 }
 
 int restoreFromStore(WordFrameKind kind, TableCursor &wordTemp)
 {
-    Database &store = ContentDatabases::instance().database(dbname::UnFinished);
+    Database &store = unfinishedStore();
     if (!store.tableExists(storeTable(kind)))
         return -1;
     if (wordTemp.tableName() != WordTempTable)
@@ -226,6 +234,7 @@ OpeningMode modeOnOpening(int finishProgress, int unfinishedWZ, int modes)
 
 OpeningMode modeOnOpening(WordFrameKind kind)
 {
+    completeInterruptedSave(kind);
     const ProgressKeys keys = progressKeys(kind);
     return modeOnOpening(keys.FinishProgress.read(), keys.UnfinishedWZ.read(), modeCount(kind));
 }

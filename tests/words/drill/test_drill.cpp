@@ -14,7 +14,9 @@
 #include "words/drill/UnfinishedStore.h"
 #include "words/drill/WordList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -165,6 +167,8 @@ private slots:
     void resume();
     void missingStoreFallsBackToFreshLoad();
     void failedStoreCopyKeepsOldCopyAndKeys();
+    void unwritableStoreSaysWhatAndWhere();
+    void damagedStoreIsSetAsideOnce();
     void modeOnOpening_data();
     void modeOnOpening();
 };
@@ -794,6 +798,64 @@ void TestDrill::failedStoreCopyKeepsOldCopyAndKeys()
     words::saveOnClose(cj, cjmode::Spelling, wordTemp);
     QCOMPARE(storeRows(cj, &exists).size(), 4);
     QCOMPARE(key(cj, progresskey::FinishProgress), 1);
+}
+
+void TestDrill::unwritableStoreSaysWhatAndWhere()
+{
+    Home home;
+    const auto cj = WordFrameKind::FirstMemorisation;
+    // A folder where the store file belongs: it can be neither opened nor set aside.
+    const QString store = ContentDatabases::instance().filePath(dbname::UnFinished);
+    QVERIFY(QDir().mkpath(store));
+    TableCursor wordTemp(dbname::Memory, WordTempTable);
+    loadWithRowsLeft(wordTemp, 3);
+    try {
+        words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+        QFAIL("saved into a folder");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("未能保存未学完的 3 个单词，下次将重新开始。")),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QDir::toNativeSeparators(store)), qPrintable(e.message()));
+    }
+    QCOMPARE(key(cj, progresskey::FinishProgress), -1);
+}
+
+void TestDrill::damagedStoreIsSetAsideOnce()
+{
+    Home home;
+    const auto cj = WordFrameKind::FirstMemorisation;
+    const QString store = ContentDatabases::instance().filePath(dbname::UnFinished);
+    const QByteArray garbage = QByteArray("this is not a database ").repeated(200);
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    Answerer answerer(QMessageBox::Yes);
+    TableCursor wordTemp(dbname::Memory, WordTempTable);
+    loadWithRowsLeft(wordTemp, 2);
+    words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+    words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+
+    QCOMPARE(answerer.asked.size(), 1);
+    const QString note = answerer.asked[0].text;
+    QCOMPARE(answerer.asked[0].icon, QMessageBox::Warning);
+    QVERIFY2(note.contains(QStringLiteral("data/TempDB.dat")) && note.contains(QStringLiteral("已损坏")),
+             qPrintable(note));
+    QVERIFY2(!note.contains(QStringLiteral("密码")), qPrintable(note));
+    // The damaged file is kept under a dated name, and the note names it.
+    const QStringList aside =
+        QFileInfo(store).dir().entryList({QStringLiteral("TempDB.dat.damaged-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(note.contains(aside[0]), qPrintable(note));
+    QFile kept(QFileInfo(store).dir().filePath(aside[0]));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), garbage);
+    // The fresh store holds this save and offers it.
+    QCOMPARE(key(cj, progresskey::FinishProgress), 1);
+    TableCursor restored(dbname::Memory, WordTempTable);
+    QVERIFY(loadWords(cj, cjmode::Spelling, restored, request(QStringLiteral("Hoshi第5课"))).restored);
+    QCOMPARE(restored.rowCount(), 2);
 }
 
 void TestDrill::modeOnOpening_data()
