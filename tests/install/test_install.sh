@@ -72,7 +72,6 @@ start_and_wait() {
   xwininfo -root -tree | head -40
   fail "no main window ($window) or no settings in $settings"
 }
-export -f start_and_wait fail
 export WORK HOSHI VERSION
 
 run_on_display() {
@@ -80,7 +79,8 @@ run_on_display() {
   mkdir -p "$WORK/home"
   # Only the fresh home decides where user folders are.
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u HOSHI_HOME \
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'set -euo pipefail; PIDS=(); start_and_wait "$@"' _ "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash -c "set -euo pipefail; PIDS=(); $(declare -f start_and_wait fail); start_and_wait \"\$@\"" _ "$@"
 }
 
 # Installed: settings in the home's XDG folder, nothing written beside the program.
