@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace hoshi {
 
@@ -51,8 +52,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::Help;
+        // Parsed before the application object exists, so the usage line names the program here.
+        QString usage = parser.helpText();
+        usage.replace(QLatin1String("<executable_name>"), QFileInfo(program).fileName());
         result.output =
-            parser.helpText()
+            usage
             + QStringLiteral("\n不带 --home 且未设置 HOSHI_HOME 时：可执行文件所在的文件夹含 data/ "
                              "且可写入则为便携模式，否则设置和学习数据保存在用户的 XDG 文件夹。\n");
         return result;

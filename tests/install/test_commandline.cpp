@@ -19,8 +19,10 @@ private slots:
 
         QTest::newRow("nothing") << QStringList{"hoshi"} << Action::Run << ""
                                  << "";
-        QTest::newRow("--help") << QStringList{"hoshi", "--help"} << Action::Help << ""
-                                << "--home <FOLDER>";
+        QTest::newRow("--help") << QStringList{"/usr/bin/hoshi", "--help"} << Action::Help << ""
+                                << "Usage: hoshi [options]";
+        QTest::newRow("--help names --home") << QStringList{"hoshi", "--help"} << Action::Help << ""
+                                             << "--home <FOLDER>";
         QTest::newRow("-h") << QStringList{"hoshi", "-h"} << Action::Help << ""
                             << "--version";
         QTest::newRow("--version") << QStringList{"hoshi", "--version"} << Action::Version << ""
