@@ -7,10 +7,12 @@
 #include "app/Settings.h"
 #include "app/Skin.h"
 #include "app/Strings.h"
+#include "content/ProgramFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -55,6 +57,13 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     versionRow->addWidget(VersionLabel);
     versionRow->addStretch();
     layout->addLayout(versionRow);
+    m_dataLocationLabel = new QLabel(this);
+    m_dataLocationLabel->setObjectName(QStringLiteral("DataLocationLabel"));
+    QFont small = m_dataLocationLabel->font();
+    small.setPixelSize(11);
+    m_dataLocationLabel->setFont(small);
+    m_dataLocationLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_dataLocationLabel);
     layout->addStretch();
     layout->addWidget(maker, 0, Qt::AlignRight);
     layout->addWidget(web, 0, Qt::AlignRight);
@@ -92,7 +101,23 @@ void AboutForm::showEvent(QShowEvent *event)
     }
     TitleLabel->setText(AppTitle);
     VersionLabel->setText(AppVersion);
+    showDataLocation();
     Timer1.start();
+}
+
+void AboutForm::showDataLocation()
+{
+    // Long paths are shortened in the middle to fit; the full text is the tooltip and the
+    // accessible name.
+    const QString full = dataLocationText();
+    const QFontMetrics metrics(m_dataLocationLabel->font());
+    const int width = this->width() - 48;
+    QStringList lines = full.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideMiddle, width);
+    m_dataLocationLabel->setText(lines.join(QLatin1Char('\n')));
+    m_dataLocationLabel->setToolTip(full);
+    m_dataLocationLabel->setAccessibleName(full);
 }
 
 void AboutForm::done(int)

@@ -29,6 +29,9 @@ protected:
 
 private:
     void setFrameStyle();
+    void showDataLocation();
+
+    QLabel *m_dataLocationLabel = nullptr;
 };
 
 } // namespace hoshi

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AboutForm.h"
+#include "app/CommandLine.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
@@ -14,6 +15,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -37,7 +39,7 @@ void setupApplication(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("hoshi"));
     QApplication::setOrganizationName(QStringLiteral("Hoshi"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0"));
+    QApplication::setApplicationVersion(QStringLiteral(HOSHI_VERSION));
     auto *qt = new QTranslator(&app);
     if (qt->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -49,8 +51,21 @@ void setupApplication(QApplication &app)
 
 int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> modules)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    if (command.action != CommandLine::Action::Run) {
+        const bool error = command.action == CommandLine::Action::Error;
+        std::fputs(command.output.toLocal8Bit().constData(), error ? stderr : stdout);
+        return error ? CommandLineErrorExitCode : 0;
+    }
+
     Application app(argc, argv);
     setupApplication(app);
+    // Where files are read and written is decided once, before anything opens them.
+    setDataLocation(decideDataLocation(command.home, qEnvironmentVariable("HOSHI_HOME"),
+                                       QCoreApplication::applicationDirPath()));
     QDir().mkpath(programPath(QStringLiteral("Temp")));
 
     auto *about = new AboutForm;
@@ -69,6 +84,10 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
             },
             Qt::QueuedConnection);
     });
+    // Start-up tests shorten the splash.
+    bool splashOk = false;
+    if (const int splashMs = qEnvironmentVariableIntValue("HOSHI_SPLASH_MS", &splashOk); splashOk)
+        about->Timer1.setInterval(splashMs);
     // The shared players and recorder live for the whole run.
     AudioService audio;
     Shell shell(audio);
