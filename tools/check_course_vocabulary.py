@@ -29,6 +29,8 @@ SPEAKER = re.compile(r'([^：\s]{1,6})：')
 FUNCTION_MAJOR = {'助詞', '助動詞', '記号', '接頭詞', 'その他', 'BOS/EOS'}
 FUNCTION_NOUN = {'非自立', '数', '特殊', '代名詞引用'}
 FUNCTION_SUFFIX = {'特殊', '助動詞語幹'}
+# Dictionary forms of one word: いい is inflected on よい (よかった, よくて).
+LEMMA_ALIASES = {'よい': 'いい', '良い': 'いい'}
 
 
 class Token:
@@ -38,7 +40,8 @@ class Token:
         f = features.split(',') + ['*'] * 9
         self.surface = surface
         self.major, self.minor, self.minor2 = f[0], f[1], f[2]
-        self.lemma = surface if f[6] == '*' else f[6]
+        lemma = surface if f[6] == '*' else f[6]
+        self.lemma = LEMMA_ALIASES.get(lemma, lemma)
         self.reading = f[7]
 
     @property
@@ -175,12 +178,18 @@ class Vocabulary:
                 i += span
                 continue
             t = tokens[i]
-            if t.content and not copula_negative(tokens, i):
+            if t.content and not copula_negative(tokens, i) and not copula_particle(tokens, i):
                 taught = self.lesson_of.get((t.key,))
                 if taught is None or taught > lesson:
                     result.append((t, taught))
             i += 1
         return result
+
+
+def copula_particle(tokens, i):
+    """Whether tokens[i] is では/じゃ of ではありません that MeCab tags as a conjunction."""
+    return (tokens[i].surface in ('では', 'じゃ') and i + 1 < len(tokens)
+            and tokens[i + 1].lemma in ('ある', 'ない'))
 
 
 def copula_negative(tokens, i):
@@ -190,7 +199,46 @@ def copula_negative(tokens, i):
     j = i - 1
     if j >= 0 and tokens[j].major == '助詞' and tokens[j].lemma in ('は', 'も'):
         j -= 1
-    return j >= 0 and (tokens[j].major, tokens[j].lemma) in (('助動詞', 'だ'), ('助詞', 'で'))
+    return j >= 0 and tokens[j].surface in ('で', 'では', 'じゃ')
+
+
+NOUN_FRAME = 'が'
+KANJI_DIGITS = {c: i for i, c in enumerate('〇一二三四五六七八九')}
+KANJI_NUMBER = re.compile('^[〇一二三四五六七八九十]+')
+
+
+def kanji_to_digits(written):
+    """六月 -> 6月, 二十四日 -> 24日: the spelling texts use for dates and counts."""
+    m = KANJI_NUMBER.match(written)
+    if not m:
+        return None
+    value = 0
+    current = 0
+    for c in m.group(0):
+        if c == '十':
+            value += (current or 1) * 10
+            current = 0
+        else:
+            current = KANJI_DIGITS[c]
+    return str(value + current) + written[m.end():]
+
+
+def word_forms(hanzi, kana, pos):
+    """The strings a word-list entry is tokenised as: its spelling in kanji and in kana, a
+    number in digits, and a noun followed by が, since MeCab takes a noun alone for a verb form
+    more often than a noun in a sentence (帰り)."""
+    forms = set()
+    for written in (hanzi, kana):
+        written = written.lstrip('～')
+        if not written:
+            continue
+        forms.add(written)
+        digits = kanji_to_digits(written)
+        if digits and digits != written and not digits.isdigit():
+            forms.add(digits)
+        if pos in ('名', '代', '专'):
+            forms.add(written + NOUN_FRAME)
+    return sorted(forms)
 
 
 def text_body(sentence):
@@ -208,12 +256,13 @@ def check(root, lessons, mecab, stats=None):
         path = root / 'words' / ('%02d.tsv' % lesson)
         if path.is_file():
             for _, w in read_table(path):
-                is_suffix = w.get('pos') in ('接尾', '量') or w.get('hanzi', '').startswith('～')
-                for written in {w.get('hanzi', ''), w.get('kana', '')}:
-                    written = written.lstrip('～')
-                    if written:
-                        entries.append((lesson, is_suffix, written))
-    for (lesson, is_suffix, _), tokens in zip(entries, mecab.tokenise([e[2] for e in entries])):
+                pos = w.get('pos', '')
+                is_suffix = pos in ('接尾', '量') or w.get('hanzi', '').startswith('～')
+                for written in word_forms(w.get('hanzi', ''), w.get('kana', ''), pos):
+                    entries.append((lesson, is_suffix, written))
+    for (lesson, is_suffix, written), tokens in zip(entries, mecab.tokenise([e[2] for e in entries])):
+        if written.endswith(NOUN_FRAME) and len(tokens) > 1 and tokens[-1].surface == NOUN_FRAME:
+            tokens = tokens[:-1]
         for sequence in word_sequences(tokens, is_suffix):
             vocabulary.teach(sequence, lesson)
 
