@@ -8,7 +8,8 @@ BUILD="${HOSHI_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(build-essential cmake pkg-config python3
   qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
   libsqlcipher-dev libsndfile1-dev libsoundtouch-dev libfftw3-dev libgcrypt20-dev
-  espeak-ng fonts-noto-cjk pulseaudio pulseaudio-utils xvfb xauth clang-format)
+  espeak-ng fonts-noto-cjk pulseaudio pulseaudio-utils xvfb xauth clang-format
+  mecab mecab-ipadic-utf8)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -75,19 +75,23 @@ class Token:
 
 
 class MeCab:
-    """Tokenises many lines with one mecab process run."""
+    """Tokenises many lines with one mecab process run, always with the IPA dictionary (the
+    part-of-speech classes above are its), whichever dictionary the system has made the default."""
 
-    def __init__(self, command='mecab'):
-        self.command = command
+    DICTIONARY = '/var/lib/mecab/dic/ipadic-utf8'
+
+    def __init__(self, command='mecab', dictionary=DICTIONARY):
+        self.command = [command, '-d', dictionary]
 
     def tokenise(self, lines):
         text = ''.join(line.replace('\n', ' ') + '\n' for line in lines)
         try:
-            out = subprocess.run([self.command], input=text, capture_output=True, check=True,
+            out = subprocess.run(self.command, input=text, capture_output=True, check=True,
                                  encoding='utf-8').stdout
         except (OSError, subprocess.CalledProcessError) as e:
-            print('cannot run %s (Debian packages mecab, mecab-ipadic-utf8): %s' % (self.command, e),
-                  file=sys.stderr)
+            detail = getattr(e, 'stderr', '') or e
+            print('cannot run %s (Debian packages mecab, mecab-ipadic-utf8): %s'
+                  % (' '.join(self.command), detail), file=sys.stderr)
             sys.exit(2)
         result, current = [], []
         for row in out.split('\n'):
