@@ -54,7 +54,7 @@ void registerModule(Shell &shell)
 {
     shell.addWindow([&shell] {
         MainForm *main = shell.mainWindow();
-        auto *service = new StudyService(ReviewLog::defaultPath(), main);
+        auto *service = new StudyService(defaultLogPath(), main);
         service->start();
         addToStartPage(main, *service);
         const QString note = service->recoveryNote();

@@ -1,9 +1,5 @@
 #include "stats/ReviewLog.h"
 
-#include "app/Globals.h"
-#include "app/SettingsFile.h"
-#include "content/ProgramFolder.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -59,28 +55,26 @@ QString drillName(Drill drill)
     return QStringLiteral("unknown");
 }
 
-QString ReviewLog::defaultPath()
-{
-    const QString settingsFile =
-        g::SettingsFile ? g::SettingsFile->fileName() : writablePath(QStringLiteral("Config.ini"));
-    return QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("ReviewLog.db"));
-}
-
 ReviewLog::ReviewLog(QString path) : m_path(std::move(path)) {}
 
 void ReviewLog::openChecked()
 {
     m_db = Database(m_path, Database::Mode::ReadWriteCreate, {}, QStringLiteral("ReviewLog"));
+    // Checked before anything is written, so a file that is no log is kept as it was.
+    {
+        Statement check(m_db, QStringLiteral("pragma quick_check"));
+        if (!check.step() || check.text(0) != QLatin1String("ok"))
+            throw DbError(QStringLiteral("ReviewLog: the file fails its check"));
+    }
+    if (m_db.tableExists(QStringLiteral("Answers"))) {
+        const QStringList columns = m_db.columnNames(QStringLiteral("Answers"));
+        for (const QString &column : {QStringLiteral("Item"), QStringLiteral("Drill"), QStringLiteral("Time"),
+                                      QStringLiteral("Right"), QStringLiteral("AnswerMs")})
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                throw DbError(QStringLiteral("ReviewLog: the answers table has no column ") + column);
+    }
     m_db.exec(QStringLiteral("pragma journal_mode=wal; pragma synchronous=full"));
-    Statement check(m_db, QStringLiteral("pragma quick_check"));
-    if (!check.step() || check.text(0) != QLatin1String("ok"))
-        throw DbError(QStringLiteral("ReviewLog: the file fails its check"));
     m_db.exec(Schema);
-    // A file from elsewhere with tables of these names but other columns is no log either.
-    for (const QString &column : {QStringLiteral("Item"), QStringLiteral("Drill"), QStringLiteral("Time"),
-                                  QStringLiteral("Right"), QStringLiteral("AnswerMs")})
-        if (!m_db.columnNames(QStringLiteral("Answers")).contains(column, Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("ReviewLog: the answers table has no column ") + column);
 }
 
 void ReviewLog::open()
@@ -128,11 +122,14 @@ void ReviewLog::addStudySeconds(const QDate &day, int seconds)
     if (seconds <= 0)
         return;
     Transaction tx(m_db);
-    Statement upsert(m_db, QStringLiteral("insert into StudyTime (Day, Seconds) values (:day, :s) "
-                                          "on conflict(Day) do update set Seconds = Seconds + :s"));
-    upsert.bindText(QStringLiteral("day"), day.toString(Qt::ISODate));
-    upsert.bindInt(QStringLiteral("s"), seconds);
-    upsert.run();
+    // The SQLite of this build predates upsert: create the day's row, then add to it.
+    Statement create(m_db, QStringLiteral("insert or ignore into StudyTime (Day, Seconds) values (:day, 0)"));
+    create.bindText(QStringLiteral("day"), day.toString(Qt::ISODate));
+    create.run();
+    Statement add(m_db, QStringLiteral("update StudyTime set Seconds = Seconds + :s where Day = :day"));
+    add.bindText(QStringLiteral("day"), day.toString(Qt::ISODate));
+    add.bindInt(QStringLiteral("s"), seconds);
+    add.run();
     tx.commit();
 }
 

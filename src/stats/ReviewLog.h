@@ -28,9 +28,6 @@ QString drillName(Drill drill); // "recall", "dictation", ...
 class ReviewLog
 {
 public:
-    // "ReviewLog.db" in the folder of the settings file.
-    static QString defaultPath();
-
     explicit ReviewLog(QString path);
 
     // Opens (creating when missing) and checks the file. A file that is not a sound log is

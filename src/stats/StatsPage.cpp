@@ -9,6 +9,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -55,16 +56,22 @@ QChartView *newView(QWidget *parent, const QString &name)
     return view;
 }
 
-// Day labels "M/d"; only every fifth is written so thirty fit under a small chart.
-QStringList dayLabels(const QList<QDate> &days, int every)
+// A day axis for bars at 0, 1, ...: a label under every `every`-th bar, counted from the
+// last bar (history ending today) or from the first (forecast starting today).
+enum class Anchor { First, Last };
+QCategoryAxis *dayAxis(const QStringList &labels, int every, Anchor anchor)
 {
-    QStringList labels;
-    for (int i = 0; i < days.size(); ++i) {
-        const QString text = days[i].toString(QStringLiteral("M/d"));
-        // Category labels must be unique: the skipped ones are padded with blanks.
-        labels << ((i % every == 0 || i == days.size() - 1) ? text : QString(i + 1, QLatin1Char(' ')));
-    }
-    return labels;
+    auto *axis = new QCategoryAxis;
+    axis->setRange(-0.5, labels.size() - 0.5);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int i = 0; i < labels.size(); ++i)
+        if ((anchor == Anchor::First ? i : int(labels.size()) - 1 - i) % every == 0)
+            axis->append(labels[i], i);
+    QFont f = axis->labelsFont();
+    f.setPixelSize(11);
+    axis->setLabelsFont(f);
+    axis->setGridLineVisible(false);
+    return axis;
 }
 
 QValueAxis *valueAxis(double max, const QString &title)
@@ -162,10 +169,9 @@ void StatsPage::reload()
 
 void StatsPage::draw()
 {
-    QList<QDate> days;
+    QStringList labels;
     for (const DayAnswers &d : m_data.days)
-        days << d.day;
-    const QStringList labels = dayLabels(days, 5);
+        labels << d.day.toString(QStringLiteral("M/d"));
 
     // Answers per day (bars) and accuracy (line, right axis).
     {
@@ -185,12 +191,12 @@ void StatsPage::draw()
             if (d.answers > 0)
                 accuracy->append(i, d.accuracy());
         }
+        accuracy->setPointsVisible(true);
         auto *bars = new QBarSeries;
         bars->append(set);
         chart->addSeries(bars);
         chart->addSeries(accuracy);
-        auto *x = new QBarCategoryAxis;
-        x->append(labels);
+        QCategoryAxis *x = dayAxis(labels, 5, Anchor::Last);
         chart->addAxis(x, Qt::AlignBottom);
         bars->attachAxis(x);
         accuracy->attachAxis(x);
@@ -256,8 +262,7 @@ void StatsPage::draw()
         series->append(set);
         chart->addSeries(series);
         chart->legend()->hide();
-        auto *x = new QBarCategoryAxis;
-        x->append(labels);
+        QCategoryAxis *x = dayAxis(labels, 5, Anchor::Last);
         chart->addAxis(x, Qt::AlignBottom);
         series->attachAxis(x);
         QValueAxis *y = valueAxis(maxMinutes, {});
@@ -282,8 +287,7 @@ void StatsPage::draw()
         series->append(set);
         chart->addSeries(series);
         chart->legend()->hide();
-        auto *x = new QBarCategoryAxis;
-        x->append(next);
+        QCategoryAxis *x = dayAxis(next, 2, Anchor::First);
         chart->addAxis(x, Qt::AlignBottom);
         series->attachAxis(x);
         QValueAxis *y = valueAxis(maxDue, {});

@@ -1,9 +1,13 @@
 #include "stats/StudyService.h"
 
 #include "app/Clock.h"
+#include "app/Globals.h"
 #include "app/MessageBox.h"
+#include "app/SettingsFile.h"
+#include "content/ProgramFolder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 namespace hoshi::stats {
@@ -16,6 +20,13 @@ constexpr int StudyFlushMs = 60 * 1000;
 StudyService *studyService()
 {
     return running;
+}
+
+QString defaultLogPath()
+{
+    const QString settingsFile =
+        g::SettingsFile ? g::SettingsFile->fileName() : writablePath(QStringLiteral("Config.ini"));
+    return QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("ReviewLog.db"));
 }
 
 StudyService::StudyService(const QString &logPath, QObject *parent) : QObject(parent), m_log(logPath)

@@ -48,4 +48,7 @@ private:
 // The service of the running program; null before the statistics module started it.
 StudyService *studyService();
 
+// "ReviewLog.db" in the folder of the settings file.
+QString defaultLogPath();
+
 } // namespace hoshi::stats

@@ -3,14 +3,12 @@
 // It runs until it is killed.
 #include "stats/ReviewLog.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     if (argc < 2)
         return 2;
     hoshi::stats::ReviewLog log(QString::fromLocal8Bit(argv[1]));

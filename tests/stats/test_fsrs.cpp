@@ -100,8 +100,10 @@ void TestFsrs::wrongAnswerIsDueSooner()
         WordSchedule schedule;
         QList<Answer> log;
         for (int i = 0; i < history; ++i)
-            log << answer(QStringLiteral("R"), d.addDays(i * 5), true) << answer(QStringLiteral("W"), d.addDays(i * 5), true);
-        log << answer(QStringLiteral("R"), d.addDays(20), true) << answer(QStringLiteral("W"), d.addDays(20), false);
+            log << answer(QStringLiteral("R"), d.addDays(i * 5), true)
+                << answer(QStringLiteral("W"), d.addDays(i * 5), true);
+        log << answer(QStringLiteral("R"), d.addDays(20), true)
+            << answer(QStringLiteral("W"), d.addDays(20), false);
         schedule.applyAll(log);
         const WordCard right = schedule.cards().value(QStringLiteral("R"));
         const WordCard wrong = schedule.cards().value(QStringLiteral("W"));
@@ -121,7 +123,8 @@ void TestFsrs::dueOrderIsMostOverdueFirst()
         answer(QStringLiteral("KZ1D0201004"), today.addDays(-1), false), // due today
         answer(QStringLiteral("KZ1D0201005"), today.addDays(-7), false), // due today-6, less stable
     });
-    QCOMPARE(schedule.dueOn(today), QStringList({"KZ1D0201005", "KZ1D0201001", "KZ1D0201002", "KZ1D0201004"}));
+    QCOMPARE(schedule.dueOn(today),
+             QStringList({"KZ1D0201005", "KZ1D0201001", "KZ1D0201002", "KZ1D0201004"}));
     QVERIFY(schedule.dueOn(today.addDays(-30)).isEmpty());
 }
 

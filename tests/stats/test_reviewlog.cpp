@@ -65,7 +65,8 @@ void TestReviewLog::answersRoundTrip()
 void TestReviewLog::damagedLogIsKeptAside_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("not a database") << QByteArray("this is not a database file at all, just text\n").repeated(200);
+    QTest::newRow("not a database")
+        << QByteArray("this is not a database file at all, just text\n").repeated(200);
     QByteArray header("SQLite format 3");
     header.append('\0');
     QTest::newRow("database header, garbage pages") << header + QByteArray(8192, '\x5a');
@@ -126,9 +127,10 @@ void TestReviewLog::csvExport()
     log.exportCsv(csv);
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()), QString("item,time,drill,right,answer_ms\r\n"
-                                                     "KZ1D0201001,2026-03-01 09:05:00,dictation,1,\r\n"
-                                                     "\"a,\"\"b\"\"\",2026-03-02 21:30:00,word-by-word,0,1200\r\n"));
+    QCOMPARE(QString::fromUtf8(f.readAll()),
+             QString("item,time,drill,right,answer_ms\r\n"
+                     "KZ1D0201001,2026-03-01 09:05:00,dictation,1,\r\n"
+                     "\"a,\"\"b\"\"\",2026-03-02 21:30:00,word-by-word,0,1200\r\n"));
 }
 
 void TestReviewLog::csvExportToAnUnwritablePlaceFails()
@@ -203,7 +205,7 @@ void TestReviewLog::lessonOfSoundCode_data()
 void TestReviewLog::lessonOfSoundCode()
 {
     QFETCH(QString, code);
-    QTEST(lessonOfSoundCode(code), "lesson");
+    QTEST(stats::lessonOfSoundCode(code), "lesson");
 }
 
 QTEST_GUILESS_MAIN(TestReviewLog)

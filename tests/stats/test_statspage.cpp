@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/SideBar.h"
 #include "app/StudyRecord.h"
+#include "audio/AudioService.h"
 #include "content/TableCursor.h"
 #include "stats/Module.h"
 #include "stats/ReviewLog.h"
@@ -48,7 +49,7 @@ qint64 daysAgo(int days)
 // days ago), 0101002 (wrong yesterday). 0201002 was right yesterday: due in 3 days.
 void seedLog()
 {
-    ReviewLog log(ReviewLog::defaultPath());
+    ReviewLog log(defaultLogPath());
     log.open();
     log.append({"KZ1D0201001", Drill::Recall, daysAgo(8), true, -1});
     log.append({"KZ1D0201003", Drill::Dictation, daysAgo(6), false, -1});
@@ -95,7 +96,8 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
     QTRY_VERIFY(frame->workingTable()->isOpen());
     auto *parts = child<QComboBox>(frame, "sComboBox1");
     parts->setCurrentIndex(parts->findText(QStringLiteral("今日复习")));
-    QTRY_COMPARE(tableCodes(frame->workingTable()), QStringList({"KZ1D0201003", "KZ1D0201001", "KZ1D0101002"}));
+    QTRY_COMPARE(tableCodes(frame->workingTable()),
+                 QStringList({"KZ1D0201003", "KZ1D0201001", "KZ1D0101002"}));
 
     // Recall: uncover word and meaning, judge "right": the answer is logged and the word is no
     // longer due.
@@ -145,7 +147,8 @@ void TestStatsPage::statsPageFromTheSideBar()
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().count('\n'), 6); // header and five answers
-        QCOMPARE(fx.asked.last().text, QStringLiteral("学习记录已导出到：\n") + QDir::toNativeSeparators(csv));
+        QCOMPARE(fx.asked.last().text,
+                 QStringLiteral("学习记录已导出到：\n") + QDir::toNativeSeparators(csv));
         child<QPushButton>(page, "CloseButton")->click();
         checked = true;
     });
@@ -161,14 +164,15 @@ void TestStatsPage::statsPageFromTheSideBar()
 void TestStatsPage::damagedLogIsReportedOnceAndStudyGoesOn()
 {
     ShellFixture fx([](Shell &shell) {
-        QFile f(ReviewLog::defaultPath());
+        QFile f(defaultLogPath());
         f.open(QIODevice::WriteOnly);
         f.write(QByteArray("garbage, not a log").repeated(300));
         f.close();
         stats::registerModule(shell);
     });
     QTRY_COMPARE(fx.asked.size(), 1);
-    QVERIFY(fx.asked[0].text.startsWith(QStringLiteral("学习记录文件已损坏，已另存为 ReviewLog.db.damaged-")));
+    QVERIFY(
+        fx.asked[0].text.startsWith(QStringLiteral("学习记录文件已损坏，已另存为 ReviewLog.db.damaged-")));
     recordAnswer(QStringLiteral("KZ1D0101001"), Drill::Dictation, true);
     QCOMPARE(studyService()->log().answers().size(), 1);
     QCOMPARE(fx.asked.size(), 1);
