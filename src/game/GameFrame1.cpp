@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/Shell.h"
+#include "app/StudyRecord.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
 #include "widgets/BalloonHint.h"
@@ -224,6 +225,8 @@ void GameFrame1::onCellClicked(CellRef ref)
         return;
     if (result.startsCountdown)
         m_countdownTimer->start();
+    if (!result.judgedWord.isEmpty())
+        recordAnswer(soundCodeOf(memory(), result.judgedWord), Drill::Game, result.kind == Kind::Joined);
     switch (result.kind) {
     case Kind::Selected:
         showBoard();
