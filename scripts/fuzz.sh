@@ -11,9 +11,10 @@ CXX_FUZZ="$(command -v clang++-14 || command -v clang++)"
 CC_FUZZ="$(command -v clang-14 || command -v clang)"
 TARGETS=(fielddecoding settings coursesource clip)
 
+mkdir -p "$BUILD"
 cmake -S "$ROOT/tests/fuzz" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_C_COMPILER="$CC_FUZZ" > "$BUILD.configure.log" 2>&1 ||
-  { cat "$BUILD.configure.log"; exit 1; }
+  -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_C_COMPILER="$CC_FUZZ" > "$BUILD/configure.log" 2>&1 ||
+  { cat "$BUILD/configure.log"; exit 1; }
 cmake --build "$BUILD" -j "$(nproc)"
 
 failed=0
