@@ -3,6 +3,7 @@
 #include "app/Desktop.h"
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
+#include "app/Shell.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -11,8 +12,10 @@ namespace hoshi {
 
 namespace {
 
-void writeLine(const QString &line)
+// One line per event, so a test can read them apart.
+void writeLine(QString line)
 {
+    line.replace(QLatin1Char('\n'), QLatin1String(" / "));
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     std::fflush(stderr);
 }
@@ -50,10 +53,11 @@ void openTestSlot(MainForm &main)
     if (slot.size() != 2)
         return;
     QTimer::singleShot(0, &main, [&main, group = slot[0].toInt(), button = slot[1]] {
-        writeLine(QStringLiteral("hoshi-open: %1:%2 %3")
-                      .arg(group)
-                      .arg(button, main.openFrame({group, button}) ? QStringLiteral("opened")
-                                                                   : QStringLiteral("not available")));
+        writeLine(QStringLiteral("hoshi-open: %1:%2").arg(group).arg(button));
+        // A frame that fails to open throws; its error box is written like any other.
+        const bool opened = main.openFrame({group, button});
+        writeLine(
+            QStringLiteral("hoshi-opened: %1").arg(opened ? QStringLiteral("yes") : QStringLiteral("no")));
     });
 }
 
