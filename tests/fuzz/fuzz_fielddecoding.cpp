@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray plain = DecryptHexString(field, key);
     if (plain.contains('\0'))
         fuzz::propertyFailed("deciphered bytes hold a zero byte");
-    if (field.size() % 2 == 0 && field.size() / 2 < plain.size())
-        fuzz::propertyFailed("deciphered bytes longer than the hex text");
+    // A last incomplete block is zero-filled: at most whole blocks of the hex text's bytes.
+    if (plain.size() > (field.size() / 2 + 7) / 8 * 8)
+        fuzz::propertyFailed("deciphered bytes longer than the blocks of the hex text");
 
     const QString keyText = QString::fromUtf8(key);
     const QString decoded = japanese ? DecodeJapaneseField(QString::fromLatin1(field), keyText)
