@@ -1,8 +1,9 @@
 #include "app/TerminationSignal.h"
 
+#include "app/MainForm.h"
+
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -23,16 +24,16 @@ void onSignal(int)
 
 } // namespace
 
-void closeOnTerminationSignal(QWidget *window)
+void closeOnTerminationSignal(MainForm *main)
 {
     if (signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window = QPointer<QWidget>(window)] {
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, main);
+    QObject::connect(notifier, &QSocketNotifier::activated, main, [main = QPointer<MainForm>(main)] {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
-        if (window)
-            window->close();
+        if (main)
+            main->closeWithoutQuestion();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
