@@ -9,7 +9,8 @@ PACKAGES=(build-essential cmake pkg-config python3
   qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libsqlcipher-dev libsndfile1-dev libsoundtouch-dev libfftw3-dev libgcrypt20-dev
   espeak-ng fonts-noto-cjk pulseaudio pulseaudio-utils xvfb xauth x11-utils clang-format
-  desktop-file-utils appstream mecab mecab-ipadic-utf8)
+  desktop-file-utils appstream mecab mecab-ipadic-utf8
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,6 +7,8 @@
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
 #include "app/Shell.h"
+#include "app/TerminationSignal.h"
+#include "app/TestHooks.h"
 #include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
 
@@ -63,6 +65,7 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
 
     Application app(argc, argv);
     setupApplication(app);
+    installTestHooks();
     // Where files are read and written is decided once, before anything opens them.
     setDataLocation(decideDataLocation(command.home, qEnvironmentVariable("HOSHI_HOME"),
                                        QCoreApplication::applicationDirPath()));
@@ -99,6 +102,8 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
     main->setAttribute(Qt::WA_DeleteOnClose, false);
     shell.createWindows();
     main->show();
+    closeOnTerminationSignal(main);
+    openTestSlot(*main);
     if (fellBackToUserFolder())
         showInfo(QStringLiteral("程序文件夹不可写入，设置和学习进度将保存在：\n%1")
                      .arg(QFileInfo(writablePath(QStringLiteral("Config.ini"))).absolutePath()),

@@ -432,7 +432,8 @@ void MainForm::closeEvent(QCloseEvent *event)
         return;
     }
     writeFormState();
-    if (!askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this))
+    if (!m_closeWithoutQuestion
+        && !askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this))
         return;
     if (g::RetiredFrame)
         MyFreeAndNil(g::RetiredFrame);
@@ -441,6 +442,12 @@ void MainForm::closeEvent(QCloseEvent *event)
     Timer_JS.stop();
     event->accept();
     openHomePage();
+}
+
+void MainForm::closeWithoutQuestion()
+{
+    m_closeWithoutQuestion = true;
+    close();
 }
 
 bool MainForm::closeOpenDialogs()

@@ -41,6 +41,8 @@ public:
     // Releases the current frame and opens the frame registered for a side-bar button;
     // false when none is.
     bool openFrame(const BarSlot &slot);
+    // Closes as the close button does, without the exit question (the session is ending).
+    void closeWithoutQuestion();
 
     static QString StrFormat(const QString &LeaString);
     // "时间［hh:mm:ss］" for the elapsed milliseconds.
@@ -93,6 +95,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Rejects the open modal dialogs; true when there was one.
     bool closeOpenDialogs();
+    bool m_closeWithoutQuestion = false;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
