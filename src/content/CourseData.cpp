@@ -57,6 +57,9 @@ Word mapWord(const Statement &s)
         w.ciYi = DecodeChineseField(s.text(DC::CiYi), key);
     w.lesson = s.text(DC::Lesson);
     w.soundCode = s.text(DC::SoundCode);
+    const int accent = s.columnIndex(DC::Accent);
+    if (accent >= 0 && !s.isNull(accent))
+        w.accent = int(s.integer(accent));
     return w;
 }
 

@@ -26,6 +26,7 @@ struct Word
     std::optional<QString> ciYi;
     QString lesson;
     QString soundCode;
+    std::optional<int> accent; // none when unknown or in data files without the column
 };
 
 // A row of KeWen with its enciphered fields decoded (text key).

@@ -1,5 +1,7 @@
 #include "AudioMaker.h"
 
+#include "Loudness.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -60,38 +62,6 @@ Pcm readMono44100(const QString &path)
     return pcm;
 }
 
-// Cuts leading and trailing silence (keeping a short margin) and sets the RMS level, with the
-// peak kept below full scale.
-void trimAndLevel(Pcm &pcm)
-{
-    auto &s = pcm.samples;
-    if (s.empty())
-        return;
-    float peak = 0;
-    for (float v : s)
-        peak = std::max(peak, std::fabs(v));
-    if (peak <= 0)
-        return;
-    const float threshold = peak * 0.04f;
-    size_t begin = 0, end = s.size();
-    while (begin < end && std::fabs(s[begin]) < threshold)
-        ++begin;
-    while (end > begin && std::fabs(s[end - 1]) < threshold)
-        --end;
-    begin = begin > size_t(ClipRate / 50) ? begin - size_t(ClipRate / 50) : 0; // 20 ms before
-    end = std::min(s.size(), end + size_t(ClipRate / 20));                     // 50 ms after
-    s = std::vector<float>(s.begin() + qsizetype(begin), s.begin() + qsizetype(end));
-
-    double energy = 0;
-    for (float v : s)
-        energy += double(v) * v;
-    const double rms = std::sqrt(energy / double(s.size()));
-    double gain = rms > 0 ? 0.12 / rms : 1.0;
-    gain = std::min(gain, 0.95 / peak);
-    for (float &v : s)
-        v = float(v * gain);
-}
-
 } // namespace
 
 int toneDurationMs(const QString &code)
@@ -146,10 +116,35 @@ Pcm synthesiseSpeech(const QString &kana, const QString &tempWav)
                              .arg(kana, QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
     Pcm pcm = readMono44100(tempWav);
     QFile::remove(tempWav);
-    trimAndLevel(pcm);
+    trimSilence(pcm);
+    levelSpeech(pcm);
     if (pcm.samples.empty())
         throw audioError(QStringLiteral("espeak-ng produced no sound for '%1'").arg(kana));
     return pcm;
+}
+
+void trimSilence(Pcm &pcm)
+{
+    auto &s = pcm.samples;
+    float peak = 0;
+    for (float v : s)
+        peak = std::max(peak, std::fabs(v));
+    if (peak <= 0)
+        return;
+    const float threshold = peak * 0.04f;
+    size_t begin = 0, end = s.size();
+    while (begin < end && std::fabs(s[begin]) < threshold)
+        ++begin;
+    while (end > begin && std::fabs(s[end - 1]) < threshold)
+        --end;
+    begin = begin > size_t(ClipRate / 50) ? begin - size_t(ClipRate / 50) : 0; // 20 ms before
+    end = std::min(s.size(), end + size_t(ClipRate / 20));                     // 50 ms after
+    s = std::vector<float>(s.begin() + qsizetype(begin), s.begin() + qsizetype(end));
+}
+
+void levelSpeech(Pcm &pcm)
+{
+    levelTo(pcm.samples, pcm.rate, SpeechLevelDb);
 }
 
 Pcm readSoundFile(const QString &path)

@@ -1,4 +1,5 @@
 // hoshi-coursebuilder --source <course dir> --out <program dir> --voice tone|speech [--jobs N]
+//                     [--htsvoice FILE] [--speech-cache DIR]
 // hoshi-coursebuilder --print-schema   (the course layout as JSON, for the course checkers)
 
 #include "CourseBuilder.h"
@@ -30,9 +31,15 @@ int main(int argc, char *argv[])
                                    QStringLiteral("kind"), QStringLiteral("speech"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), QStringLiteral("Parallel recording jobs."),
                                   QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption htsVoice(QStringLiteral("htsvoice"),
+                                      QStringLiteral("Open JTalk voice file (speech; else espeak-ng)."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption speechCache(QStringLiteral("speech-cache"),
+                                         QStringLiteral("Folder for the compiled speech dictionary."),
+                                         QStringLiteral("dir"));
     const QCommandLineOption printSchema(QStringLiteral("print-schema"),
                                          QStringLiteral("Print the course layout as JSON and exit."));
-    parser.addOptions({source, out, voice, jobs, printSchema});
+    parser.addOptions({source, out, voice, jobs, htsVoice, speechCache, printSchema});
     parser.process(app);
 
     if (parser.isSet(printSchema)) {
@@ -59,6 +66,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.jobs = parser.value(jobs).toInt();
+    options.htsVoice = parser.value(htsVoice);
+    options.speechCache = parser.value(speechCache);
 
     try {
         const hoshi::course::BuildSummary summary = hoshi::course::buildCourse(options);
