@@ -101,6 +101,27 @@ QList<Word> lessonWords(const QString &lesson, LessonMatch match)
     return select(dbname::WordText, schema::DanCi::Table, lessonCondition(match), lesson, mapWord);
 }
 
+std::optional<int> wordAccent(const QString &soundCode)
+{
+    namespace DC = schema::DanCi;
+    const QList<std::optional<int>> found = select(
+        dbname::WordText, DC::Table, DC::SoundCode + QStringLiteral("=:dept1"), soundCode,
+        +[](const Statement &s) -> std::optional<int> {
+            const int column = s.columnIndex(DC::Accent);
+            if (column < 0 || s.isNull(column))
+                return std::nullopt;
+            return int(s.integer(column));
+        });
+    return found.isEmpty() ? std::nullopt : found.front();
+}
+
+QString accentMark(std::optional<int> accent)
+{
+    if (!accent || *accent < 0 || *accent > 20)
+        return {};
+    return *accent == 0 ? QString(QChar(0x24EA)) : QString(QChar(char16_t(0x2460 + *accent - 1)));
+}
+
 QList<Sentence> lessonSentences(const QString &lesson, const QString &part)
 {
     if (part.isEmpty())

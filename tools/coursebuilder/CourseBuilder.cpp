@@ -42,8 +42,8 @@ constexpr int SilenceKbps = 128; // MuteData: 44100 Hz stereo, like the export
 
 // Speech pace of Open JTalk (rate 1 is the voice's own pace, about 8 morae per second): words
 // slower than sentences, and no sentence faster than MaxPace morae per second.
-constexpr double WordRate = 0.8;
-constexpr double SentenceRate = 0.9;
+constexpr double WordRate = 0.75;
+constexpr double SentenceRate = 0.8;
 constexpr double MaxPace = 6.8;
 constexpr double RespeakPace = 6.3; // the pace aimed at when a sentence is spoken again
 
@@ -55,6 +55,7 @@ struct Word
     QString code, group, hanzi, kana, roma, pos, meaning;
     QString reading; // what speech synthesis reads when it differs from the kana (optional column)
     QString accent;  // accent type overriding the synthesiser's (optional column)
+    QString speak;   // what Open JTalk is given instead of the hanzi (optional column)
 };
 
 struct Sentence
@@ -206,7 +207,8 @@ void readWords(const QString &source, Course &course, QSet<QString> &codes)
                    t.cell(r, QStringLiteral("pos")),
                    t.cell(r, QStringLiteral("meaning")),
                    t.cell(r, QStringLiteral("reading")),
-                   t.cell(r, QStringLiteral("accent"))};
+                   t.cell(r, QStringLiteral("accent")),
+                   t.cell(r, QStringLiteral("speak"))};
             if (!w.accent.isEmpty()) {
                 bool ok = false;
                 const int accent = w.accent.toInt(&ok);
@@ -749,7 +751,10 @@ BuildSummary buildCourse(const BuildOptions &options)
         row.code = w.code;
         danci.append(row);
         clipFor(ItemKind::Word, w.code, w.reading.isEmpty() ? w.kana : w.reading,
-                w.hanzi.isEmpty() ? w.kana : w.hanzi, w.file, w.line);
+                !w.speak.isEmpty()   ? w.speak
+                : !w.hanzi.isEmpty() ? w.hanzi
+                                     : w.kana,
+                w.file, w.line);
     }
     for (const Sentence &s : course.sentences) {
         KeWenRow row;
