@@ -152,6 +152,22 @@ Pcm readSoundFile(const QString &path)
     return readMono44100(path);
 }
 
+void writeWav(const Pcm &pcm, const QString &path)
+{
+    SF_INFO info{};
+    info.samplerate = pcm.rate;
+    info.channels = pcm.channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!f)
+        throw audioError(
+            QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+    const sf_count_t written = sf_writef_float(f, pcm.samples.data(), pcm.frames());
+    sf_close(f);
+    if (written != pcm.frames())
+        throw audioError(QStringLiteral("cannot write %1").arg(path));
+}
+
 QByteArray encodeMp3(const Pcm &pcm, int kbps, const QString &tempPath)
 {
     SF_INFO info{};

@@ -44,6 +44,9 @@ Pcm synthesiseSpeech(const QString &kana, const QString &tempWav);
 // Reads a WAV or MP3 file (any rate and channel count) as 44100 Hz mono; throws on failure.
 Pcm readSoundFile(const QString &path);
 
+// Writes a 16-bit PCM WAV file; throws on failure.
+void writeWav(const Pcm &pcm, const QString &path);
+
 // Encodes to an MP3 file image at constant `kbps`, using `tempPath` as scratch file.
 QByteArray encodeMp3(const Pcm &pcm, int kbps, const QString &tempPath);
 

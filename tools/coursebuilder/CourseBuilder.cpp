@@ -789,6 +789,14 @@ BuildSummary buildCourse(const BuildOptions &options)
     const SpeechEngine engine = speechEngine(options, source);
     int jobs = options.jobs > 0 ? options.jobs : qBound(2, QThread::idealThreadCount(), 4);
     makeClips(clips, options.voice, engine, jobs, scratch);
+    if (!options.clipCopies.isEmpty()) {
+        QDir().mkpath(options.clipCopies);
+        for (const Clip &c : clips) {
+            QFile f(QDir(options.clipCopies).filePath(c.code + QStringLiteral(".mp3")));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(c.mp3);
+        }
+    }
     checkReadings(clips);
     // Accent types: the source's, else the synthesiser's when the word is one accent phrase.
     for (int i = 0; i < course.words.size(); ++i) {
@@ -965,9 +973,11 @@ BuildSummary buildCourse(const BuildOptions &options)
             encodeMp3(makeSilence(s, 2), SilenceKbps, QDir(scratch).filePath(QStringLiteral("mute.mp3"))));
     }
     const QDir sounds(QDir(source).filePath(QStringLiteral("sounds")));
+    // Feedback and game sounds are levelled like the recordings, so that all sound alike loud.
     for (const QString &name : sounds.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
-        if (!QFile::copy(sounds.filePath(name), QDir(staging).filePath(name)))
-            throw std::runtime_error(QStringLiteral("cannot copy %1").arg(name).toUtf8().toStdString());
+        Pcm pcm = readSoundFile(sounds.filePath(name));
+        levelSpeech(pcm);
+        writeWav(pcm, QDir(staging).filePath(name));
         course.sounds << name;
     }
     const QString help = QDir(source).filePath(QStringLiteral("help"));

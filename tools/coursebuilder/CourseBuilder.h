@@ -19,6 +19,7 @@ struct BuildOptions
     int jobs = 0;        // worker threads for recordings; 0 = by the number of cores (2..4)
     QString htsVoice;    // Open JTalk voice file; speech falls back to espeak-ng when it is missing
     QString speechCache; // folder for the compiled speech dictionary; empty = the system's temp folder
+    QString clipCopies;  // when set, every recording is also written there as CODE.mp3 (to listen, measure)
     QString systemDictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
 };
 

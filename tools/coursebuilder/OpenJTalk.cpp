@@ -40,7 +40,7 @@ SpeechTrace parseOpenJTalkTrace(const QByteArray &trace)
             if (f.size() < 13)
                 continue;
             const QString pos = f.at(f.size() - 12);
-            if (pos == QLatin1String("記号"))
+            if (pos == QStringLiteral("記号"))
                 continue;
             QString pron = f.at(f.size() - 4);
             pron.remove(QChar(u'’'));
