@@ -199,7 +199,7 @@ QVariant accentedKana(const QVariant &jiaMing, const QVariant &soundCode)
 {
     if (jiaMing.isNull() || soundCode.isNull())
         return jiaMing;
-    return jiaMing.toString() + accentMark(wordAccent(soundCode.toString()));
+    return jiaMing.toString() + content::accentMark(content::wordAccent(soundCode.toString()));
 }
 
 QString wordText(const TableCursor &c)
