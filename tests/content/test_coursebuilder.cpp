@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace hoshi;
+using namespace hoshi::content;
 
 namespace {
 
