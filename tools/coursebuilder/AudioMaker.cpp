@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <SoundTouch.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -140,6 +141,27 @@ void trimSilence(Pcm &pcm)
     begin = begin > size_t(ClipRate / 50) ? begin - size_t(ClipRate / 50) : 0; // 20 ms before
     end = std::min(s.size(), end + size_t(ClipRate / 20));                     // 50 ms after
     s = std::vector<float>(s.begin() + qsizetype(begin), s.begin() + qsizetype(end));
+}
+
+Pcm changeTempo(const Pcm &pcm, double tempo)
+{
+    if (std::fabs(tempo - 1.0) < 0.005 || pcm.samples.empty())
+        return pcm;
+    soundtouch::SoundTouch st;
+    st.setSampleRate(uint(pcm.rate));
+    st.setChannels(uint(pcm.channels));
+    st.setTempo(tempo);
+    st.setSetting(SETTING_USE_QUICKSEEK, 0);
+    st.putSamples(pcm.samples.data(), uint(pcm.frames()));
+    st.flush();
+    Pcm out;
+    out.rate = pcm.rate;
+    out.channels = pcm.channels;
+    std::vector<float> buffer(4096 * size_t(pcm.channels));
+    while (const uint got = st.receiveSamples(buffer.data(), 4096))
+        out.samples.insert(out.samples.end(), buffer.begin(),
+                           buffer.begin() + qsizetype(got * uint(pcm.channels)));
+    return out;
 }
 
 void levelSpeech(Pcm &pcm)

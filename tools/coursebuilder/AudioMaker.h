@@ -35,6 +35,8 @@ Pcm makeSilence(int seconds, int channels);
 
 // Cuts leading and trailing silence, keeping 20 ms before and 50 ms after the sound.
 void trimSilence(Pcm &pcm);
+// Plays the clip at `tempo` times its speed (below 1 = slower) without changing its pitch.
+Pcm changeTempo(const Pcm &pcm, double tempo);
 // Brings the clip to the common loudness of recordings and feedback sounds.
 void levelSpeech(Pcm &pcm);
 

@@ -40,12 +40,13 @@ using schema::lessonName;
 constexpr int ClipKbps = 64;     // recordings: mono speech
 constexpr int SilenceKbps = 128; // MuteData: 44100 Hz stereo, like the export
 
-// Speech pace of Open JTalk (rate 1 is the voice's own pace, about 8 morae per second): words
-// slower than sentences, and no sentence faster than MaxPace morae per second.
-constexpr double WordRate = 0.75;
-constexpr double SentenceRate = 0.8;
-constexpr double MaxPace = 6.8;
-constexpr double RespeakPace = 6.3; // the pace aimed at when a sentence is spoken again
+// Beginner pace. Open JTalk's speed rate mostly lengthens pauses, so the clips are slowed down
+// afterwards with the pitch kept: words to WordTempo of the voice's speed, sentences to
+// SentenceTempo or slower, so that none is faster than MaxPace morae per second.
+constexpr double SentenceRate = 0.9;
+constexpr double WordTempo = 0.75;
+constexpr double SentenceTempo = 0.9;
+constexpr double MaxPace = 6.5;
 
 struct Word
 {
@@ -441,22 +442,21 @@ QHash<QString, QString> recordedFiles(const QString &source)
     return files;
 }
 
-// Speaks a clip with Open JTalk, again more slowly when a sentence comes out too fast.
+// Speaks a clip with Open JTalk and brings it to the beginner pace.
 void speakClip(Clip &c, const SpeechEngine &engine, const QString &scratch)
 {
-    double rate = c.kind == ItemKind::Sentence ? SentenceRate : WordRate;
-    SpokenClip spoken = speakWithOpenJTalk(engine.voice, c.written, rate, scratch);
+    const bool sentence = c.kind == ItemKind::Sentence;
+    SpokenClip spoken = speakWithOpenJTalk(engine.voice, c.written, sentence ? SentenceRate : 1.0, scratch);
     const int morae = moraCount(c.speak);
-    auto paceOf = [&](const SpokenClip &s) { return morae * double(s.pcm.rate) / double(s.pcm.frames()); };
-    if (c.kind == ItemKind::Sentence && paceOf(spoken) > MaxPace) {
-        rate *= RespeakPace / paceOf(spoken);
-        spoken = speakWithOpenJTalk(engine.voice, c.written, rate, scratch);
-    }
+    auto paceOf = [&](const Pcm &pcm) { return morae * double(pcm.rate) / double(pcm.frames()); };
+    const double tempo = sentence ? std::min(SentenceTempo, MaxPace / paceOf(spoken.pcm)) : WordTempo;
+    Pcm pcm = changeTempo(spoken.pcm, tempo);
+    levelSpeech(pcm);
     c.checked = true;
     c.used = spoken.trace.reading;
     c.phrases = spoken.trace.phrases;
-    c.pace = paceOf(spoken);
-    c.mp3 = encodeMp3(spoken.pcm, ClipKbps, scratch + QStringLiteral(".mp3"));
+    c.pace = paceOf(pcm);
+    c.mp3 = encodeMp3(pcm, ClipKbps, scratch + QStringLiteral(".mp3"));
 }
 
 void makeClips(QVector<Clip> &clips, Voice voice, const SpeechEngine &engine, int jobs,

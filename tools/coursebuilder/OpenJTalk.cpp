@@ -83,10 +83,8 @@ SpokenClip speakWithOpenJTalk(const OpenJTalkVoice &voice, const QString &text, 
     clip.pcm = readSoundFile(wav);
     QFile::remove(wav);
     trimSilence(clip.pcm);
-    levelSpeech(clip.pcm);
     if (clip.pcm.samples.empty())
         throw speechError(QStringLiteral("open_jtalk produced no sound for '%1'").arg(text));
-    clip.rate = rate;
     return clip;
 }
 

@@ -33,14 +33,14 @@ struct SpokenClip
 {
     Pcm pcm;
     SpeechTrace trace;
-    double rate = 1.0; // the speed rate used
 };
 
 // Reads the text analysis and labels of an open_jtalk trace file.
 SpeechTrace parseOpenJTalkTrace(const QByteArray &trace);
 
-// Speaks `text` at speed `rate` (1 = the voice's own pace); `scratch` is a file name prefix for
-// temporary files. The clip is trimmed and levelled. Throws std::runtime_error.
+// Speaks `text` at speed `rate` (1 = the voice's own pace; it mostly stretches the pauses);
+// `scratch` is a file name prefix for temporary files. The clip is trimmed of leading and
+// trailing silence, not levelled. Throws std::runtime_error.
 SpokenClip speakWithOpenJTalk(const OpenJTalkVoice &voice, const QString &text, double rate,
                               const QString &scratch);
 
