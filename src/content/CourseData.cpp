@@ -104,15 +104,20 @@ QList<Word> lessonWords(const QString &lesson, LessonMatch match)
 std::optional<int> wordAccent(const QString &soundCode)
 {
     namespace DC = schema::DanCi;
-    const QList<std::optional<int>> found = select(
-        dbname::WordText, DC::Table, DC::SoundCode + QStringLiteral("=:dept1"), soundCode,
-        +[](const Statement &s) -> std::optional<int> {
-            const int column = s.columnIndex(DC::Accent);
-            if (column < 0 || s.isNull(column))
-                return std::nullopt;
-            return int(s.integer(column));
-        });
-    return found.isEmpty() ? std::nullopt : found.front();
+    // Display only: a missing data file or column means no mark, never an error.
+    try {
+        const QList<std::optional<int>> found = select(
+            dbname::WordText, DC::Table, DC::SoundCode + QStringLiteral("=:dept1"), soundCode,
+            +[](const Statement &s) -> std::optional<int> {
+                const int column = s.columnIndex(DC::Accent);
+                if (column < 0 || s.isNull(column))
+                    return std::nullopt;
+                return int(s.integer(column));
+            });
+        return found.isEmpty() ? std::nullopt : found.front();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 QString accentMark(std::optional<int> accent)

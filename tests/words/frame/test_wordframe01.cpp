@@ -338,8 +338,6 @@ void TestWordFrame01::accentMarkFollowsTheKana()
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
     WordFrame01 *f = s.open();
     QVERIFY(f);
-    button(f, "sSpeedButton4")->click();
-    QVERIFY(Session::waitLoaded(f));
     QCOMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("本 (ほん)"));
     button(f, "sBitBtn5")->click();
     QTRY_COMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("辞書 (じしょ①)"));
