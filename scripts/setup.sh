@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when missing), configures and builds
-# the program and lays out the program folder with the course data in build/program.
+# the program and lays out the program folder with the course data in build/program
+# (recordings by Open JTalk unless HOSHI_CMAKE_ARGS sets -DHOSHI_VOICE=tone).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${HOSHI_BUILD_DIR:-$ROOT/build}"
@@ -10,7 +11,10 @@ PACKAGES=(build-essential cmake pkg-config python3
   libsqlcipher-dev libsndfile1-dev libsoundtouch-dev libfftw3-dev libgcrypt20-dev
   espeak-ng fonts-noto-cjk pulseaudio pulseaudio-utils xvfb xauth x11-utils clang-format
   desktop-file-utils appstream mecab mecab-ipadic-utf8
+  open-jtalk open-jtalk-mecab-naist-jdic mecab-utils
   clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+# Open JTalk's voice (Debian contrib) is not installed: the course target fetches it into the
+# build folder with scripts/fetch-voice.sh when the course is built with speech.
 
 missing=()
 for p in "${PACKAGES[@]}"; do

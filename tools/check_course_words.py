@@ -223,7 +223,7 @@ class Checker:
             return
         groups, last = {}, {}
         in_lesson = set()
-        for where, w in self.read_table(path, WORD_HEADER, optional=('reading',)):
+        for where, w in self.read_table(path, WORD_HEADER, optional=('reading', 'speak', 'accent')):
             group = w['group']
             allowed = {''} if lesson in self.layout.single_group_lessons else set(self.layout.groups)
             if group not in allowed:

@@ -24,12 +24,16 @@ chord() {
     sox "$tmp/c.wav" $fmt "$tmp/$f" remix - fade q 0.005 "$d" "$(echo "$d * 0.6" | bc -l)"
 }
 
-# join OUT PARTS...: play the parts one after another and normalise to -3 dB
+# join OUT PARTS...: play the parts one after another, levelled to an RMS of -20 dBFS like the
+# recordings (the course builder levels every sound again by the loudness of its sounding part
+# when it copies it, see tools/coursebuilder/Loudness.h)
 join() {
     o=$1; shift
     files=""
     for p in "$@"; do files="$files $tmp/$p"; done
-    sox $files $fmt "$out/$o" gain -n -3
+    sox $files $fmt "$tmp/joined.wav"
+    rms=$(sox "$tmp/joined.wav" -n stats 2>&1 | awk '/RMS lev dB/ {print $4}')
+    sox "$tmp/joined.wav" "$out/$o" gain "$(echo "-20 - ($rms)" | bc -l)"
 }
 
 # ok.wav: right answer - a bright rising two-note chime

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <map>
+#include <string>
 
 namespace hoshi {
 
@@ -21,12 +23,34 @@ const char *charsetOf(int codePage)
     }
 }
 
+// One kept iconv converter per direction and thread: opening one costs far more than a
+// conversion. Its shift state is reset before each use.
+iconv_t converter(const char *to, const char *from)
+{
+    struct Kept
+    {
+        iconv_t cd = iconv_t(-1);
+        ~Kept()
+        {
+            if (cd != iconv_t(-1))
+                iconv_close(cd);
+        }
+    };
+    thread_local std::map<std::pair<std::string, std::string>, Kept> kept;
+    Kept &k = kept[{to, from}];
+    if (k.cd == iconv_t(-1))
+        k.cd = iconv_open(to, from);
+    else
+        iconv(k.cd, nullptr, nullptr, nullptr, nullptr);
+    return k.cd;
+}
+
 // Converts with glibc iconv. With `strict` an unconvertible sequence fails the whole call;
 // otherwise it becomes `replacement` and conversion goes on after one byte.
 std::optional<QByteArray> convert(const char *to, const char *from, const QByteArray &in, bool strict,
                                   const QByteArray &replacement)
 {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = converter(to, from);
     if (cd == iconv_t(-1))
         return std::nullopt;
     QByteArray out;
@@ -59,7 +83,6 @@ std::optional<QByteArray> convert(const char *to, const char *from, const QByteA
         ++src;
         --srcLeft;
     }
-    iconv_close(cd);
     return result;
 }
 

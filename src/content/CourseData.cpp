@@ -57,6 +57,9 @@ Word mapWord(const Statement &s)
         w.ciYi = DecodeChineseField(s.text(DC::CiYi), key);
     w.lesson = s.text(DC::Lesson);
     w.soundCode = s.text(DC::SoundCode);
+    const int accent = s.columnIndex(DC::Accent);
+    if (accent >= 0 && !s.isNull(accent))
+        w.accent = int(s.integer(accent));
     return w;
 }
 
@@ -96,6 +99,32 @@ QString lessonOnly(const Statement &s)
 QList<Word> lessonWords(const QString &lesson, LessonMatch match)
 {
     return select(dbname::WordText, schema::DanCi::Table, lessonCondition(match), lesson, mapWord);
+}
+
+std::optional<int> wordAccent(const QString &soundCode)
+{
+    namespace DC = schema::DanCi;
+    // Display only: a missing data file or column means no mark, never an error.
+    try {
+        const QList<std::optional<int>> found = select(
+            dbname::WordText, DC::Table, DC::SoundCode + QStringLiteral("=:dept1"), soundCode,
+            +[](const Statement &s) -> std::optional<int> {
+                const int column = s.columnIndex(DC::Accent);
+                if (column < 0 || s.isNull(column))
+                    return std::nullopt;
+                return int(s.integer(column));
+            });
+        return found.isEmpty() ? std::nullopt : found.front();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QString accentMark(std::optional<int> accent)
+{
+    if (!accent || *accent < 0 || *accent > 20)
+        return {};
+    return *accent == 0 ? QString(QChar(0x24EA)) : QString(QChar(char16_t(0x2460 + *accent - 1)));
 }
 
 QList<Sentence> lessonSentences(const QString &lesson, const QString &part)

@@ -26,6 +26,7 @@ struct Word
     std::optional<QString> ciYi;
     QString lesson;
     QString soundCode;
+    std::optional<int> accent; // none when unknown or in data files without the column
 };
 
 // A row of KeWen with its enciphered fields decoded (text key).
@@ -62,6 +63,11 @@ enum class LessonMatch { Exact, Containing };
 
 // DanCi rows whose Lesson matches `lesson`, in table order.
 QList<Word> lessonWords(const QString &lesson, LessonMatch match);
+// The accent type of the word with `soundCode`; none when the word, its accent or the column is
+// missing.
+std::optional<int> wordAccent(const QString &soundCode);
+// The mark shown after a word's kana for its accent type: ⓪ ① ② … ⑳; empty when unknown.
+QString accentMark(std::optional<int> accent);
 // KeWen rows of "lesson part" (exact); with an empty part every part of the lesson (containing).
 QList<Sentence> lessonSentences(const QString &lesson, const QString &part = {});
 

@@ -69,6 +69,9 @@ inline const QString CiXing = QStringLiteral("CiXing");
 inline const QString CiYi = QStringLiteral("CiYi");
 inline const QString Lesson = QStringLiteral("Lesson");
 inline const QString SoundCode = QStringLiteral("SoundCode");
+// Accent type of the word: 0 flat, n = the pitch falls after mora n; null when unknown. Older
+// data files have no such column.
+inline const QString Accent = QStringLiteral("Accent");
 } // namespace DanCi
 
 // Sentences; JuZi (Japanese) and JuYi (Chinese) are enciphered with the text key.

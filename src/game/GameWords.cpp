@@ -1,5 +1,7 @@
 #include "game/GameWords.h"
 
+#include "content/CourseData.h"
+
 #include "content/ConvertCode.h"
 #include "content/Query.h"
 #include "content/Sql.h"
@@ -114,7 +116,8 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
         word.bindText(QStringLiteral("code"), code);
         word.run();
         word.reset();
-        sound.bindText(QStringLiteral("disp"), wordDisplayForm(hanzi, kana));
+        sound.bindText(QStringLiteral("disp"),
+                       wordDisplayForm(hanzi, kana + content::accentMark(content::wordAccent(code))));
         sound.bindText(QStringLiteral("meaning"), storedMeaning);
         sound.bindText(QStringLiteral("code"), code);
         sound.run();

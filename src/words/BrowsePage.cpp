@@ -9,6 +9,7 @@
 #include "app/PauseInterval.h"
 #include "audio/AudioService.h"
 #include "content/TableCursor.h"
+#include "words/drill/WordList.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,18 +26,28 @@ namespace hoshi::words {
 
 namespace {
 
-// The word column of the list shows Japanese: draw it in the Japanese font.
+// The word column of the list shows Japanese: draw it in the Japanese font; a word written in
+// kana only shows its accent mark after the kana.
 class JapaneseColumnDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    JapaneseColumnDelegate(const TableCursor &words, QObject *parent)
+        : QStyledItemDelegate(parent), m_words(words)
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->font = japaneseFont(option->font.pointSize() > 0 ? option->font.pointSize() : 11);
+        if (m_words.valueAt(index.row(), QStringLiteral("HanZi")).isNull())
+            option->text =
+                accentedKana(option->text, m_words.valueAt(index.row(), QStringLiteral("SoundCode")))
+                    .toString();
     }
+
+private:
+    const TableCursor &m_words;
 };
 
 } // namespace
@@ -135,7 +146,7 @@ void BrowsePage::connectGrid(bool on)
                                             {QStringLiteral("CiXing"), QStringLiteral("词性")},
                                             {QStringLiteral("CiYi"), QStringLiteral("词意")}},
                                            this);
-        m_grid->setItemDelegateForColumn(0, new JapaneseColumnDelegate(m_grid));
+        m_grid->setItemDelegateForColumn(0, new JapaneseColumnDelegate(m_host.wordTable(), m_grid));
     }
     if (m_grid->model() == m_gridModel)
         return;

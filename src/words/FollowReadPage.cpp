@@ -226,7 +226,9 @@ void FollowReadPage::showFirstWord(bool restored)
     for (int row = 0; row < t.rowCount(); ++row) {
         const QVariant hanZi = t.valueAt(row, QStringLiteral("HanZi"));
         const QVariant jiaMing = t.valueAt(row, QStringLiteral("JiaMing"));
-        m_wordList.append(restored ? headwordText(hanZi, jiaMing) : wordText(hanZi, jiaMing));
+        m_wordList.append(
+            restored ? headwordText(hanZi, jiaMing)
+                     : wordText(hanZi, accentedKana(jiaMing, t.valueAt(row, QStringLiteral("SoundCode")))));
     }
     showCurrent(restored);
     m_playButton->click();

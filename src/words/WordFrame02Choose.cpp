@@ -42,7 +42,9 @@ QString WordFrame02::answerText(int row, Choice side)
     const int at = row - 1;
     if (side == Choice::Meaning)
         return choiceMeaning(m_wordTemp->valueAt(at, col::CiXing), m_wordTemp->valueAt(at, col::CiYi));
-    return wordText(m_wordTemp->valueAt(at, col::HanZi), m_wordTemp->valueAt(at, col::JiaMing));
+    return wordText(
+        m_wordTemp->valueAt(at, col::HanZi),
+        accentedKana(m_wordTemp->valueAt(at, col::JiaMing), m_wordTemp->valueAt(at, col::SoundCode)));
 }
 
 void WordFrame02::clearChoiceTexts()

@@ -3,7 +3,13 @@
 
 #include "TestHome.h"
 
+#include "content/ContentDatabases.h"
+#include "content/CourseData.h"
+
 #include <QtTest>
+
+using namespace hoshi;
+using namespace hoshi::content;
 
 namespace {
 
@@ -14,12 +20,13 @@ struct Run
     QString err;
 };
 
-Run build(const QString &source, const QString &out)
+Run build(const QString &source, const QString &out,
+          const QStringList &extra = {QStringLiteral("--voice"), QStringLiteral("tone")})
 {
     QProcess p;
-    p.start(QStringLiteral(HOSHI_COURSEBUILDER), {QStringLiteral("--source"), source, QStringLiteral("--out"),
-                                                  out, QStringLiteral("--voice"), QStringLiteral("tone")});
-    p.waitForFinished(120000);
+    p.start(QStringLiteral(HOSHI_COURSEBUILDER),
+            QStringList{QStringLiteral("--source"), source, QStringLiteral("--out"), out} + extra);
+    p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -33,6 +40,20 @@ void writeFile(const QString &path, const QByteArray &content)
 }
 
 const QByteArray WordHeader = "code\tgroup\thanzi\tkana\troma\tpos\tmeaning\n";
+
+// Accent types of a built course's words by sound code, read the way the program reads them.
+QHash<QString, std::optional<int>> accents(const QString &programFolder, const QString &lesson)
+{
+    const QByteArray previous = qgetenv("HOSHI_HOME");
+    qputenv("HOSHI_HOME", QFile::encodeName(programFolder));
+    ContentDatabases::instance().closeAll();
+    QHash<QString, std::optional<int>> found;
+    for (const Word &w : lessonWords(lesson, LessonMatch::Containing))
+        found.insert(w.soundCode, w.accent);
+    ContentDatabases::instance().closeAll();
+    qputenv("HOSHI_HOME", previous);
+    return found;
+}
 const QByteArray TextHeader = "code\tpart\tsentence\treading\ttranslation\n";
 
 } // namespace
@@ -45,6 +66,7 @@ private slots:
     void buildsTestCourse();
     void brokenSource_data();
     void brokenSource();
+    void speechChecksReadingsAndFindsAccents();
 
 private:
     QTemporaryDir m_built; // a finished build of the test course, copied by every case
@@ -69,6 +91,46 @@ void tst_CourseBuilder::buildsTestCourse()
         QVERIFY2(QFile::exists(out.filePath(QString::fromLatin1(file))), file);
     QVERIFY(QFileInfo(out.filePath(QStringLiteral("Temp"))).isDir());
     QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral(".coursebuilder-staging"))));
+    // The accent column of the source is stored; words without one have none with tones.
+    const auto stored = accents(out.path(), QStringLiteral("Hoshi第2课"));
+    QCOMPARE(stored.value(QStringLiteral("KZ1D0201002")), std::optional<int>(1));
+    QCOMPARE(stored.value(QStringLiteral("KZ1D0201001")), std::optional<int>());
+}
+
+void tst_CourseBuilder::speechChecksReadingsAndFindsAccents()
+{
+    const QString voice = QStringLiteral(HOSHI_HTSVOICE);
+    if (QStandardPaths::findExecutable(QStringLiteral("open_jtalk")).isEmpty() || !QFileInfo::exists(voice))
+        QSKIP("open_jtalk or its voice is missing (scripts/setup.sh installs and fetches them)");
+    QTemporaryDir source, out, cache;
+    const QStringList speech{QStringLiteral("--voice"),        QStringLiteral("speech"),
+                             QStringLiteral("--htsvoice"),     voice,
+                             QStringLiteral("--speech-cache"), cache.path()};
+    // 雨 (a-me, falling after the first mora) and 飴 (rising); 角 is かど here, but Open JTalk
+    // reads it カク alone.
+    writeFile(source.filePath(QStringLiteral("words/02.tsv")),
+              WordHeader
+                  + "KZ1D0201001\t单词1\t雨\tあめ\tame\t名\t雨\n"
+                    "KZ1D0201002\t单词1\t飴\tあめ\tame\t名\t糖\n"
+                    "KZ1D0201003\t单词1\t角\tかど\tkado\t名\t拐角\n");
+    Run run = build(source.path(), out.path(), speech);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(
+        run.err.contains(QStringLiteral("words/02.tsv:4: KZ1D0201003: '角' is read かど, synthesised カク")),
+        qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("KZ1D0201001")));
+    QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("data/KAZEOneData.dat"))));
+
+    // A course dictionary entry fixes the reading; the accents come from the synthesiser.
+    writeFile(source.filePath(QStringLiteral("speech/userdict.csv")),
+              "# test entry\n角,1345,1345,3000,名詞,一般,*,*,*,*,角,カド,カド,1/2,C3\n");
+    run = build(source.path(), out.path(), speech);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("3 readings checked")), qPrintable(run.out));
+    const auto found = accents(out.path(), QStringLiteral("Hoshi第2课"));
+    QCOMPARE(found.value(QStringLiteral("KZ1D0201001")), std::optional<int>(1));
+    QCOMPARE(found.value(QStringLiteral("KZ1D0201002")), std::optional<int>(2));
+    QCOMPARE(found.value(QStringLiteral("KZ1D0201003")), std::optional<int>(1));
 }
 
 void tst_CourseBuilder::brokenSource_data()

@@ -1,8 +1,11 @@
 #include "AudioMaker.h"
 
+#include "Loudness.h"
+
 #include <QFile>
 #include <QProcess>
 
+#include <SoundTouch.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -60,38 +63,6 @@ Pcm readMono44100(const QString &path)
     return pcm;
 }
 
-// Cuts leading and trailing silence (keeping a short margin) and sets the RMS level, with the
-// peak kept below full scale.
-void trimAndLevel(Pcm &pcm)
-{
-    auto &s = pcm.samples;
-    if (s.empty())
-        return;
-    float peak = 0;
-    for (float v : s)
-        peak = std::max(peak, std::fabs(v));
-    if (peak <= 0)
-        return;
-    const float threshold = peak * 0.04f;
-    size_t begin = 0, end = s.size();
-    while (begin < end && std::fabs(s[begin]) < threshold)
-        ++begin;
-    while (end > begin && std::fabs(s[end - 1]) < threshold)
-        --end;
-    begin = begin > size_t(ClipRate / 50) ? begin - size_t(ClipRate / 50) : 0; // 20 ms before
-    end = std::min(s.size(), end + size_t(ClipRate / 20));                     // 50 ms after
-    s = std::vector<float>(s.begin() + qsizetype(begin), s.begin() + qsizetype(end));
-
-    double energy = 0;
-    for (float v : s)
-        energy += double(v) * v;
-    const double rms = std::sqrt(energy / double(s.size()));
-    double gain = rms > 0 ? 0.12 / rms : 1.0;
-    gain = std::min(gain, 0.95 / peak);
-    for (float &v : s)
-        v = float(v * gain);
-}
-
 } // namespace
 
 int toneDurationMs(const QString &code)
@@ -146,15 +117,77 @@ Pcm synthesiseSpeech(const QString &kana, const QString &tempWav)
                              .arg(kana, QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
     Pcm pcm = readMono44100(tempWav);
     QFile::remove(tempWav);
-    trimAndLevel(pcm);
+    trimSilence(pcm);
+    levelSpeech(pcm);
     if (pcm.samples.empty())
         throw audioError(QStringLiteral("espeak-ng produced no sound for '%1'").arg(kana));
     return pcm;
 }
 
+void trimSilence(Pcm &pcm)
+{
+    auto &s = pcm.samples;
+    float peak = 0;
+    for (float v : s)
+        peak = std::max(peak, std::fabs(v));
+    if (peak <= 0)
+        return;
+    const float threshold = peak * 0.04f;
+    size_t begin = 0, end = s.size();
+    while (begin < end && std::fabs(s[begin]) < threshold)
+        ++begin;
+    while (end > begin && std::fabs(s[end - 1]) < threshold)
+        --end;
+    begin = begin > size_t(ClipRate / 50) ? begin - size_t(ClipRate / 50) : 0; // 20 ms before
+    end = std::min(s.size(), end + size_t(ClipRate / 20));                     // 50 ms after
+    s = std::vector<float>(s.begin() + qsizetype(begin), s.begin() + qsizetype(end));
+}
+
+Pcm changeTempo(const Pcm &pcm, double tempo)
+{
+    if (std::fabs(tempo - 1.0) < 0.005 || pcm.samples.empty())
+        return pcm;
+    soundtouch::SoundTouch st;
+    st.setSampleRate(uint(pcm.rate));
+    st.setChannels(uint(pcm.channels));
+    st.setTempo(tempo);
+    st.setSetting(SETTING_USE_QUICKSEEK, 0);
+    st.putSamples(pcm.samples.data(), uint(pcm.frames()));
+    st.flush();
+    Pcm out;
+    out.rate = pcm.rate;
+    out.channels = pcm.channels;
+    std::vector<float> buffer(4096 * size_t(pcm.channels));
+    while (const uint got = st.receiveSamples(buffer.data(), 4096))
+        out.samples.insert(out.samples.end(), buffer.begin(),
+                           buffer.begin() + qsizetype(got * uint(pcm.channels)));
+    return out;
+}
+
+void levelSpeech(Pcm &pcm)
+{
+    levelTo(pcm.samples, pcm.rate, SpeechLevelDb);
+}
+
 Pcm readSoundFile(const QString &path)
 {
     return readMono44100(path);
+}
+
+void writeWav(const Pcm &pcm, const QString &path)
+{
+    SF_INFO info{};
+    info.samplerate = pcm.rate;
+    info.channels = pcm.channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!f)
+        throw audioError(
+            QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+    const sf_count_t written = sf_writef_float(f, pcm.samples.data(), pcm.frames());
+    sf_close(f);
+    if (written != pcm.frames())
+        throw audioError(QStringLiteral("cannot write %1").arg(path));
 }
 
 QByteArray encodeMp3(const Pcm &pcm, int kbps, const QString &tempPath)

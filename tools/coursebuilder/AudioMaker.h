@@ -7,9 +7,9 @@
 //   frequency = 330 Hz + 55 Hz x (sum of the code's digits mod 8)
 // 44100 Hz mono sine at amplitude 0.5 with 10 ms fades in and out.
 //
-// Speech recordings (--voice speech) run espeak-ng with the Japanese voice on the kana reading,
-// trim leading and trailing silence, bring the loudness to a common level and resample to
-// 44100 Hz mono.
+// Speech recordings (--voice speech) come from Open JTalk (OpenJTalk.h), or from espeak-ng on
+// the kana reading when the HTS voice is missing; either is trimmed of leading and trailing
+// silence, levelled to SpeechLevelDb (Loudness.h) and resampled to 44100 Hz mono.
 
 #include <QByteArray>
 #include <QString>
@@ -33,11 +33,21 @@ double toneFrequency(const QString &code);
 Pcm makeTone(const QString &code);
 Pcm makeSilence(int seconds, int channels);
 
+// Cuts leading and trailing silence, keeping 20 ms before and 50 ms after the sound.
+void trimSilence(Pcm &pcm);
+// Plays the clip at `tempo` times its speed (below 1 = slower) without changing its pitch.
+Pcm changeTempo(const Pcm &pcm, double tempo);
+// Brings the clip to the common loudness of recordings and feedback sounds.
+void levelSpeech(Pcm &pcm);
+
 // Runs espeak-ng into `tempWav` and returns the trimmed, levelled clip; throws std::runtime_error.
 Pcm synthesiseSpeech(const QString &kana, const QString &tempWav);
 
 // Reads a WAV or MP3 file (any rate and channel count) as 44100 Hz mono; throws on failure.
 Pcm readSoundFile(const QString &path);
+
+// Writes a 16-bit PCM WAV file; throws on failure.
+void writeWav(const Pcm &pcm, const QString &path);
 
 // Encodes to an MP3 file image at constant `kbps`, using `tempPath` as scratch file.
 QByteArray encodeMp3(const Pcm &pcm, int kbps, const QString &tempPath);

@@ -1,6 +1,9 @@
 #include "CourseBuilder.h"
 
 #include "AudioMaker.h"
+#include "OpenJTalk.h"
+#include "Reading.h"
+#include "SpeechDictionary.h"
 #include "Tsv.h"
 
 #include "content/ContentDatabases.h"
@@ -19,6 +22,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
@@ -36,6 +41,14 @@ using schema::lessonName;
 constexpr int ClipKbps = 64;     // recordings: mono speech
 constexpr int SilenceKbps = 128; // MuteData: 44100 Hz stereo, like the export
 
+// Beginner pace. Open JTalk's speed rate mostly lengthens pauses, so the clips are slowed down
+// afterwards with the pitch kept: words to WordTempo of the voice's speed, sentences to
+// SentenceTempo or slower, so that none is faster than MaxPace morae per second.
+constexpr double SentenceRate = 0.9;
+constexpr double WordTempo = 0.75;
+constexpr double SentenceTempo = 0.9;
+constexpr double MaxPace = 6.5;
+
 struct Word
 {
     QString file;
@@ -43,6 +56,8 @@ struct Word
     int lesson = 0;
     QString code, group, hanzi, kana, roma, pos, meaning;
     QString reading; // what speech synthesis reads when it differs from the kana (optional column)
+    QString accent;  // accent type overriding the synthesiser's (optional column)
+    QString speak;   // what Open JTalk is given instead of the hanzi (optional column)
 };
 
 struct Sentence
@@ -79,16 +94,34 @@ struct NotesTree
     QVector<Node> nodes;
 };
 
-// One recording to make: from a recorded file, or synthesised from `speak`.
+enum class ItemKind { Word, Sentence, Kana };
+
+// One recording to make: from a recorded file, or synthesised. Open JTalk speaks `written` (the
+// written form, so that it finds the accent) and must read it as `speak`; espeak-ng speaks
+// `speak`.
 struct Clip
 {
     QString code;
     QString speak;
+    QString written;
+    ItemKind kind = ItemKind::Word;
     QString recording; // path of recordings/CODE.mp3|wav, or empty
     QString file;
     int line = 0;
     QByteArray mp3;
     QString error;
+    // Open JTalk's results
+    bool checked = false;
+    QString used; // the reading spoken
+    QList<AccentPhrase> phrases;
+    double pace = 0; // morae per second
+};
+
+// How speech is made: Open JTalk with the course dictionary, or the espeak-ng fallback.
+struct SpeechEngine
+{
+    bool openJTalk = false;
+    OpenJTalkVoice voice;
 };
 
 struct Course
@@ -175,7 +208,16 @@ void readWords(const QString &source, Course &course, QSet<QString> &codes)
                    t.cell(r, QStringLiteral("roma")),
                    t.cell(r, QStringLiteral("pos")),
                    t.cell(r, QStringLiteral("meaning")),
-                   t.cell(r, QStringLiteral("reading"))};
+                   t.cell(r, QStringLiteral("reading")),
+                   t.cell(r, QStringLiteral("accent")),
+                   t.cell(r, QStringLiteral("speak"))};
+            if (!w.accent.isEmpty()) {
+                bool ok = false;
+                const int accent = w.accent.toInt(&ok);
+                if (!ok || accent < 0 || accent > moraCount(w.reading.isEmpty() ? w.kana : w.reading))
+                    t.fail(r, QStringLiteral("accent '%1' must be 0 or the number of a mora of the word")
+                                  .arg(w.accent));
+            }
             QString digits;
             if (bare) {
                 if (!w.group.isEmpty())
@@ -401,7 +443,25 @@ QHash<QString, QString> recordedFiles(const QString &source)
     return files;
 }
 
-void makeClips(QVector<Clip> &clips, Voice voice, int jobs, const QString &scratch)
+// Speaks a clip with Open JTalk and brings it to the beginner pace.
+void speakClip(Clip &c, const SpeechEngine &engine, const QString &scratch)
+{
+    const bool sentence = c.kind == ItemKind::Sentence;
+    SpokenClip spoken = speakWithOpenJTalk(engine.voice, c.written, sentence ? SentenceRate : 1.0, scratch);
+    const int morae = moraCount(c.speak);
+    auto paceOf = [&](const Pcm &pcm) { return morae * double(pcm.rate) / double(pcm.frames()); };
+    const double tempo = sentence ? std::min(SentenceTempo, MaxPace / paceOf(spoken.pcm)) : WordTempo;
+    Pcm pcm = changeTempo(spoken.pcm, tempo);
+    levelSpeech(pcm);
+    c.checked = true;
+    c.used = spoken.trace.reading;
+    c.phrases = spoken.trace.phrases;
+    c.pace = paceOf(pcm);
+    c.mp3 = encodeMp3(pcm, ClipKbps, scratch + QStringLiteral(".mp3"));
+}
+
+void makeClips(QVector<Clip> &clips, Voice voice, const SpeechEngine &engine, int jobs,
+               const QString &scratch)
 {
     std::atomic<int> next{0};
     auto work = [&](int worker) {
@@ -426,6 +486,8 @@ void makeClips(QVector<Clip> &clips, Voice voice, int jobs, const QString &scrat
                     }
                 } else if (voice == Voice::Tone) {
                     c.mp3 = encodeMp3(makeTone(c.code), ClipKbps, tmp + QStringLiteral(".mp3"));
+                } else if (engine.openJTalk) {
+                    speakClip(c, engine, tmp);
                 } else {
                     c.mp3 = encodeMp3(synthesiseSpeech(c.speak, tmp + QStringLiteral(".wav")), ClipKbps,
                                       tmp + QStringLiteral(".mp3"));
@@ -447,6 +509,73 @@ void makeClips(QVector<Clip> &clips, Voice voice, int jobs, const QString &scrat
     for (const Clip &c : clips)
         if (!c.error.isEmpty())
             throw SourceError(c.file, c.line, QStringLiteral("%1: %2").arg(c.code, c.error));
+}
+
+SpeechEngine speechEngine(const BuildOptions &options, const QString &source)
+{
+    SpeechEngine engine;
+    if (options.voice != Voice::Speech)
+        return engine;
+    const QString voice = options.htsVoice.isEmpty()
+                              ? QStringLiteral("/usr/share/hts-voice/nitech-jp-atr503-m001/"
+                                               "nitech_jp_atr503_m001.htsvoice")
+                              : options.htsVoice;
+    QString missing;
+    if (QStandardPaths::findExecutable(QStringLiteral("open_jtalk")).isEmpty())
+        missing = QStringLiteral("the program open_jtalk (package open-jtalk)");
+    else if (!QFileInfo::exists(QDir(options.systemDictionary).filePath(QStringLiteral("sys.dic"))))
+        missing = QStringLiteral("the dictionary %1 (package open-jtalk-mecab-naist-jdic)")
+                      .arg(options.systemDictionary);
+    else if (!QFileInfo(voice).isFile())
+        missing = QStringLiteral("the voice %1 (scripts/fetch-voice.sh fetches it)").arg(voice);
+    if (!missing.isEmpty()) {
+        QTextStream(stderr) << "warning: " << missing
+                            << " is missing: the recordings are made with espeak-ng, without pitch accent "
+                               "and without checking their readings\n";
+        return engine;
+    }
+    const QString cache = options.speechCache.isEmpty()
+                              ? QDir::temp().filePath(QStringLiteral("hoshi-coursebuilder"))
+                              : options.speechCache;
+    QDir().mkpath(cache);
+    engine.voice.dictionary = courseDictionary(
+        options.systemDictionary, QDir(source).filePath(QStringLiteral("speech/userdict.csv")), cache);
+    engine.voice.voice = voice;
+    engine.openJTalk = true;
+    return engine;
+}
+
+// Stops the build when a synthesised reading differs from the course's kana, listing them all.
+void checkReadings(const QVector<Clip> &clips)
+{
+    QStringList faults;
+    const Clip *first = nullptr;
+    for (const Clip &c : clips) {
+        if (!c.checked || readingsMatch(c.speak, c.used))
+            continue;
+        const QString fault =
+            QStringLiteral("%1: '%2' is read %3, synthesised %4").arg(c.code, c.written, c.speak, c.used);
+        if (!first)
+            first = &c;
+        else
+            faults << QStringLiteral("%1:%2: %3").arg(c.file).arg(c.line).arg(fault);
+        if (first == &c)
+            faults.prepend(fault);
+    }
+    if (!first)
+        return;
+    faults << QStringLiteral(
+                  "%1 item(s) are synthesised with another reading than their kana; add entries to "
+                  "speech/userdict.csv")
+                  .arg(faults.size());
+    throw SourceError(first->file, first->line, faults.join(QLatin1Char('\n')));
+}
+
+// The speaker's name before "：" of a conversation line is not spoken.
+QString spokenSentence(const QString &sentence)
+{
+    static const QRegularExpression speaker(QStringLiteral("^[^：。、]{1,12}："));
+    return QString(sentence).remove(speaker);
 }
 
 Database createDb(const QString &path, const QByteArray &password)
@@ -539,14 +668,20 @@ QString BuildSummary::text() const
     return QStringLiteral(
                "course built: %1 lessons, %2 words, %3 sentences, %4 kana, %5 recordings, %6 documents, "
                "%7 pictures in %8 s")
-        .arg(lessons)
-        .arg(words)
-        .arg(sentences)
-        .arg(kana)
-        .arg(clips)
-        .arg(documents)
-        .arg(pictures)
-        .arg(double(milliseconds) / 1000.0, 0, 'f', 1);
+               .arg(lessons)
+               .arg(words)
+               .arg(sentences)
+               .arg(kana)
+               .arg(clips)
+               .arg(documents)
+               .arg(pictures)
+               .arg(double(milliseconds) / 1000.0, 0, 'f', 1)
+           + (readingsChecked
+                  ? QStringLiteral("; %1 readings checked, sentence pace median %2, max %3 morae/s")
+                        .arg(readingsChecked)
+                        .arg(paceMedian, 0, 'f', 1)
+                        .arg(paceMax, 0, 'f', 1)
+                  : QString());
 }
 
 BuildSummary buildCourse(const BuildOptions &options)
@@ -575,7 +710,7 @@ BuildSummary buildCourse(const BuildOptions &options)
     // Enciphered rows, checked to decode back to the source text.
     struct DanCiRow
     {
-        QVariant hanzi, jiaming, roma, cixing, ciyi;
+        QVariant hanzi, jiaming, roma, cixing, ciyi, accent;
         QString lesson, code;
     };
     struct KeWenRow
@@ -588,10 +723,13 @@ BuildSummary buildCourse(const BuildOptions &options)
     QVector<Clip> clips;
     const QHash<QString, QString> recorded = recordedFiles(source);
     QSet<QString> usedRecordings;
-    auto clipFor = [&](const QString &code, const QString &speak, const QString &file, int line) {
+    auto clipFor = [&](ItemKind kind, const QString &code, const QString &speak, const QString &written,
+                       const QString &file, int line) {
         Clip c;
+        c.kind = kind;
         c.code = code;
         c.speak = speak;
+        c.written = written;
         c.recording = recorded.value(code);
         c.file = file;
         c.line = line;
@@ -613,7 +751,11 @@ BuildSummary buildCourse(const BuildOptions &options)
         row.lesson = schema::lessonField(w.lesson, w.group);
         row.code = w.code;
         danci.append(row);
-        clipFor(w.code, w.reading.isEmpty() ? w.kana : w.reading, w.file, w.line);
+        clipFor(ItemKind::Word, w.code, w.reading.isEmpty() ? w.kana : w.reading,
+                !w.speak.isEmpty()   ? w.speak
+                : !w.hanzi.isEmpty() ? w.hanzi
+                                     : w.kana,
+                w.file, w.line);
     }
     for (const Sentence &s : course.sentences) {
         KeWenRow row;
@@ -622,11 +764,11 @@ BuildSummary buildCourse(const BuildOptions &options)
         row.lesson = schema::lessonField(s.lesson, s.part);
         row.code = s.code;
         kewen.append(row);
-        clipFor(s.code, s.reading, s.file, s.line);
+        clipFor(ItemKind::Sentence, s.code, s.reading, spokenSentence(s.sentence), s.file, s.line);
     }
     const int itemClips = int(clips.size());
     for (const Kana &k : course.kana)
-        clipFor(k.code, k.hiragana, k.file, k.line);
+        clipFor(ItemKind::Kana, k.code, k.hiragana, k.hiragana, k.file, k.line);
     for (auto it = recorded.constBegin(); it != recorded.constEnd(); ++it)
         if (!usedRecordings.contains(it.key()))
             qWarning("recording %s matches no sound or kana code; ignored", qPrintable(it.value()));
@@ -645,8 +787,26 @@ BuildSummary buildCourse(const BuildOptions &options)
     QDir().mkpath(data);
     QDir().mkpath(scratch);
 
+    const SpeechEngine engine = speechEngine(options, source);
     int jobs = options.jobs > 0 ? options.jobs : qBound(2, QThread::idealThreadCount(), 4);
-    makeClips(clips, options.voice, jobs, scratch);
+    makeClips(clips, options.voice, engine, jobs, scratch);
+    if (!options.clipCopies.isEmpty()) {
+        QDir().mkpath(options.clipCopies);
+        for (const Clip &c : clips) {
+            QFile f(QDir(options.clipCopies).filePath(c.code + QStringLiteral(".mp3")));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(c.mp3);
+        }
+    }
+    checkReadings(clips);
+    // Accent types: the source's, else the synthesiser's when the word is one accent phrase.
+    for (int i = 0; i < course.words.size(); ++i) {
+        const Word &w = course.words[i];
+        if (!w.accent.isEmpty())
+            danci[i].accent = w.accent.toInt();
+        else if (clips[i].phrases.size() == 1)
+            danci[i].accent = clips[i].phrases.front().accent;
+    }
 
     const QByteArray pw = password.toLatin1();
     auto dataFile = [&](const QString &databaseName) {
@@ -691,6 +851,7 @@ BuildSummary buildCourse(const BuildOptions &options)
             w.bind(DC::CiYi, r.ciyi);
             w.bindText(DC::Lesson, r.lesson);
             w.bindText(DC::SoundCode, r.code);
+            w.bind(DC::Accent, r.accent);
             w.run();
             w.reset();
         }
@@ -815,9 +976,11 @@ BuildSummary buildCourse(const BuildOptions &options)
             encodeMp3(makeSilence(s, 2), SilenceKbps, QDir(scratch).filePath(QStringLiteral("mute.mp3"))));
     }
     const QDir sounds(QDir(source).filePath(QStringLiteral("sounds")));
+    // Feedback and game sounds are levelled like the recordings, so that all sound alike loud.
     for (const QString &name : sounds.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
-        if (!QFile::copy(sounds.filePath(name), QDir(staging).filePath(name)))
-            throw std::runtime_error(QStringLiteral("cannot copy %1").arg(name).toUtf8().toStdString());
+        Pcm pcm = readSoundFile(sounds.filePath(name));
+        levelSpeech(pcm);
+        writeWav(pcm, QDir(staging).filePath(name));
         course.sounds << name;
     }
     const QString help = QDir(source).filePath(QStringLiteral("help"));
@@ -843,6 +1006,17 @@ BuildSummary buildCourse(const BuildOptions &options)
         for (const Node &n : t->nodes)
             summary.documents += n.html.isEmpty() ? 0 : 1;
     summary.pictures = int(course.pictures.size());
+    std::vector<double> paces;
+    for (const Clip &c : clips) {
+        summary.readingsChecked += c.checked ? 1 : 0;
+        if (c.checked && c.kind == ItemKind::Sentence)
+            paces.push_back(c.pace);
+    }
+    if (!paces.empty()) {
+        std::sort(paces.begin(), paces.end());
+        summary.paceMedian = paces[paces.size() / 2];
+        summary.paceMax = paces.back();
+    }
     summary.milliseconds = timer.elapsed();
     return summary;
 }

@@ -1,7 +1,11 @@
 // hoshi-coursebuilder --source <course dir> --out <program dir> --voice tone|speech [--jobs N]
+//                     [--htsvoice FILE] [--speech-cache DIR] [--clip-copies DIR]
+// hoshi-coursebuilder --loudness FILE...   (dB RMS of the sounding part, as the builder levels)
 // hoshi-coursebuilder --print-schema   (the course layout as JSON, for the course checkers)
 
+#include "AudioMaker.h"
 #include "CourseBuilder.h"
+#include "Loudness.h"
 #include "Tsv.h"
 
 #include "content/CourseSchema.h"
@@ -30,9 +34,22 @@ int main(int argc, char *argv[])
                                    QStringLiteral("kind"), QStringLiteral("speech"));
     const QCommandLineOption jobs(QStringLiteral("jobs"), QStringLiteral("Parallel recording jobs."),
                                   QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption htsVoice(QStringLiteral("htsvoice"),
+                                      QStringLiteral("Open JTalk voice file (speech; else espeak-ng)."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption speechCache(QStringLiteral("speech-cache"),
+                                         QStringLiteral("Folder for the compiled speech dictionary."),
+                                         QStringLiteral("dir"));
+    const QCommandLineOption clipCopies(QStringLiteral("clip-copies"),
+                                        QStringLiteral("Also write every recording there as CODE.mp3."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption loudness(
+        QStringLiteral("loudness"), QStringLiteral("Print the loudness (dB RMS of the sounding part) of the "
+                                                   "sound files given and exit."));
     const QCommandLineOption printSchema(QStringLiteral("print-schema"),
                                          QStringLiteral("Print the course layout as JSON and exit."));
-    parser.addOptions({source, out, voice, jobs, printSchema});
+    parser.addOptions({source, out, voice, jobs, htsVoice, speechCache, clipCopies, loudness, printSchema});
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Sound files (with --loudness)."));
     parser.process(app);
 
     if (parser.isSet(printSchema)) {
@@ -42,6 +59,20 @@ int main(int argc, char *argv[])
     }
 
     QTextStream err(stderr);
+    if (parser.isSet(loudness)) {
+        QTextStream out(stdout);
+        for (const QString &file : parser.positionalArguments()) {
+            try {
+                const hoshi::course::Pcm pcm = hoshi::course::readSoundFile(file);
+                out << QString::number(hoshi::course::activeRmsDb(pcm.samples, pcm.rate), 'f', 1) << "\t"
+                    << file << "\n";
+            } catch (const std::exception &e) {
+                err << "error: " << e.what() << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
     if (!parser.isSet(source) || !parser.isSet(out)) {
         err << "usage: hoshi-coursebuilder --source <course dir> --out <program dir> --voice tone|speech\n";
         return 2;
@@ -59,6 +90,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.jobs = parser.value(jobs).toInt();
+    options.htsVoice = parser.value(htsVoice);
+    options.speechCache = parser.value(speechCache);
+    options.clipCopies = parser.value(clipCopies);
 
     try {
         const hoshi::course::BuildSummary summary = hoshi::course::buildCourse(options);

@@ -2,6 +2,7 @@
 
 #include "content/ContentDatabases.h"
 #include "content/ConvertCode.h"
+#include "content/CourseData.h"
 #include "content/CourseSchema.h"
 #include "words/drill/DrillModes.h"
 
@@ -210,18 +211,25 @@ QString romaText(const QVariant &roma)
     return roma.isNull() ? QString() : roma.toString();
 }
 
+QVariant accentedKana(const QVariant &jiaMing, const QVariant &soundCode)
+{
+    if (jiaMing.isNull() || soundCode.isNull())
+        return jiaMing;
+    return jiaMing.toString() + content::accentMark(content::wordAccent(soundCode.toString()));
+}
+
 QString wordText(const TableCursor &c)
 {
     if (!c.isOpen() || c.isEmpty())
         return {};
-    return wordText(c.value(WT::HanZi), c.value(WT::JiaMing));
+    return wordText(c.value(WT::HanZi), accentedKana(c.value(WT::JiaMing), c.value(WT::SoundCode)));
 }
 
 QString resumedWordText(const TableCursor &c)
 {
     if (!c.isOpen() || c.isEmpty())
         return {};
-    return resumedWordText(c.value(WT::HanZi), c.value(WT::JiaMing));
+    return resumedWordText(c.value(WT::HanZi), accentedKana(c.value(WT::JiaMing), c.value(WT::SoundCode)));
 }
 
 QString headwordText(const TableCursor &c)

@@ -79,7 +79,12 @@ QString meaningText(const QVariant &ciXing, const QVariant &ciYi);
 // Roma, empty when null.
 QString romaText(const QVariant &roma);
 
-// The same for the current row of the working table (empty texts when it has no row).
+// The kana followed by the word's accent mark (content/CourseData.h accentMark) looked up by its
+// sound code; the kana alone when the accent is unknown.
+QVariant accentedKana(const QVariant &jiaMing, const QVariant &soundCode);
+
+// The same for the current row of the working table (empty texts when it has no row); the
+// texts that show the kana add the accent mark.
 QString wordText(const TableCursor &wordTemp);
 QString resumedWordText(const TableCursor &wordTemp);
 QString headwordText(const TableCursor &wordTemp);

@@ -203,6 +203,7 @@ private slots:
     void openingShowsStoredOptionsAndKeepsThem();
     void completedLessonOpensBrowseWithMessage();
     void lessonChoiceReloadsInBrowse();
+    void accentMarkFollowsTheKana();
     void clipsPlayWithStoredTempoAndMute();
     void autoPlayReadsEachWordAndWraps();
     void autoPlayFollowsEndOfSound();
@@ -330,6 +331,18 @@ void TestWordFrame01::lessonChoiceReloadsInBrowse()
 }
 
 // The frame plays through the audio service it is handed, with the stored tempo and mute.
+void TestWordFrame01::accentMarkFollowsTheKana()
+{
+    // The test course gives 辞書 accent type 1 and 本 none.
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
+    WordFrame01 *f = s.open();
+    QVERIFY(f);
+    QCOMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("本 (ほん)"));
+    button(f, "sBitBtn5")->click();
+    QTRY_COMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("辞書 (じしょ①)"));
+}
+
 void TestWordFrame01::clipsPlayWithStoredTempoAndMute()
 {
     auto recording = std::make_unique<RecordingAudio>();
