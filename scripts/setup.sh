@@ -6,10 +6,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${HOSHI_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(build-essential cmake pkg-config python3
-  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+  qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libsqlcipher-dev libsndfile1-dev libsoundtouch-dev libfftw3-dev libgcrypt20-dev
   espeak-ng fonts-noto-cjk pulseaudio pulseaudio-utils xvfb xauth x11-utils clang-format
-  desktop-file-utils appstream)
+  desktop-file-utils appstream mecab mecab-ipadic-utf8)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

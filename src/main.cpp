@@ -3,6 +3,7 @@
 #include "game/Module.h"
 #include "reading/Module.h"
 #include "speech/Module.h"
+#include "stats/Module.h"
 #include "words/Module.h"
 
 int main(int argc, char **argv)
@@ -10,5 +11,5 @@ int main(int argc, char **argv)
     using namespace hoshi;
     return runProgram(argc, argv,
                       {words::registerModule, speech::registerModule, reading::registerModule,
-                       game::registerModule, exporter::registerModule});
+                       game::registerModule, exporter::registerModule, stats::registerModule});
 }

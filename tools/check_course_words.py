@@ -16,8 +16,9 @@ import course_schema
 USAGE = 'check_course_words.py --schema-from BUILDER [course folder]'
 WORD_HEADER = ['code', 'group', 'hanzi', 'kana', 'roma', 'pos', 'meaning']
 TEXT_HEADER = ['code', 'part', 'sentence', 'reading', 'translation']
-POS = {'名', '代', '动1', '动2', '动3', '形1', '形2', '副', '叹', '数', '连体', '疑', '接', '助',
-       '专', '接尾', '接头', '量'}
+# The part-of-speech labels of course/FORMAT.md.
+POS = {'名', '专', '代', '动1', '动2', '动3', '形1', '形2', '副', '叹', '数', '量', '连体', '助', '接',
+       '接尾', '疑'}
 MIN_WORDS = 24
 MIN_GROUP_WORDS = 12
 MIN_SENTENCES = 4
@@ -33,6 +34,56 @@ WORD_KANA = re.compile('[' + KANA_CHAR + ']+')
 READING = re.compile('[' + KANA_CHAR + '、。？！「」・]+')
 SPOKEN = {'は': '[はわ]', 'へ': '[へえ]'}
 SPEAKER = re.compile(r'([^：\s]{1,6})：')
+
+
+ROMA_SYLLABLES = dict(zip(
+    ('あ い う え お か き く け こ さ し す せ そ た ち つ て と な に ぬ ね の は ひ ふ へ ほ '
+     'ま み む め も や ゆ よ ら り る れ ろ わ を が ぎ ぐ げ ご ざ じ ず ぜ ぞ だ ぢ づ で ど '
+     'ば び ぶ べ ぼ ぱ ぴ ぷ ぺ ぽ ぁ ぃ ぅ ぇ ぉ ゔ').split(),
+    ('a i u e o ka ki ku ke ko sa shi su se so ta chi tsu te to na ni nu ne no ha hi fu he ho '
+     'ma mi mu me mo ya yu yo ra ri ru re ro wa o ga gi gu ge go za ji zu ze zo da ji zu de do '
+     'ba bi bu be bo pa pi pu pe po a i u e o vu').split()))
+ROMA_PAIRS = {'しゃ': 'sha', 'しゅ': 'shu', 'しぇ': 'she', 'しょ': 'sho', 'ちゃ': 'cha', 'ちゅ': 'chu',
+              'ちぇ': 'che', 'ちょ': 'cho', 'じゃ': 'ja', 'じゅ': 'ju', 'じぇ': 'je', 'じょ': 'jo',
+              'てぃ': 'ti', 'でぃ': 'di', 'とぅ': 'tu', 'どぅ': 'du', 'ふぁ': 'fa', 'ふぃ': 'fi',
+              'ふぇ': 'fe', 'ふぉ': 'fo', 'うぃ': 'wi', 'うぇ': 'we', 'うぉ': 'wo'}
+for _kana, _roma in zip('きぎにひびぴみり', ('k', 'g', 'n', 'h', 'b', 'p', 'm', 'r')):
+    for _small, _vowel in zip('ゃゅょ', 'auo'):
+        ROMA_PAIRS[_kana + _small] = _roma + 'y' + _vowel
+
+
+def romanise(kana):
+    """Hepburn romanisation of a kana word as the course writes it: long vowels as the kana
+    spell them (ou, ei) and ー as the vowel repeated, ん as n (n' before a vowel or y), っ as the
+    doubled consonant (tch before ch). None when the word holds something else."""
+    syllables = []
+    text = to_hiragana(kana)
+    i = 0
+    while i < len(text):
+        pair = text[i:i + 2]
+        if pair in ROMA_PAIRS:
+            syllables.append(ROMA_PAIRS[pair])
+            i += 2
+        elif text[i] in ROMA_SYLLABLES:
+            syllables.append(ROMA_SYLLABLES[text[i]])
+            i += 1
+        elif text[i] in 'んっー':
+            syllables.append(text[i])
+            i += 1
+        else:
+            return None
+    out = ''
+    for n, syllable in enumerate(syllables):
+        following = syllables[n + 1] if n + 1 < len(syllables) else ''
+        if syllable == 'ん':
+            out += "n'" if following[:1] in ('a', 'i', 'u', 'e', 'o', 'y') else 'n'
+        elif syllable == 'っ':
+            out += 't' if following.startswith('ch') else following[:1]
+        elif syllable == 'ー':
+            out += out[-1:]
+        else:
+            out += syllable
+    return out
 
 
 def kanji_or_digit(c):
@@ -195,14 +246,21 @@ class Checker:
                     self.problem(where, 'kana %r does not fit %r' % (kana, hanzi))
             if w['roma'] and not ROMA.fullmatch(w['roma']):
                 self.problem(where, 'romanisation %r: lower-case letters, words separated by one blank' % w['roma'])
-            if w['pos'] and w['pos'] not in POS:
+            if w['roma'] and ROMA.fullmatch(w['roma']):
+                spoken = romanise(w.get('reading') or kana)
+                if spoken is not None and w['roma'].replace(' ', '') != spoken:
+                    self.problem(where, 'romanisation %r does not spell %r (%s)' % (w['roma'], kana, spoken))
+            if not w['pos']:
+                self.problem(where, 'empty pos')
+            elif w['pos'] not in POS:
                 self.problem(where, 'unknown part of speech %r' % w['pos'])
             if len(w['meaning']) > MAX_MEANING:
                 self.problem(where, 'meaning longer than %d characters' % MAX_MEANING)
             for column in ('hanzi', 'kana'):
                 self.encodes(where, column, w[column], 'cp932')
             self.encodes(where, 'meaning', w['meaning'], 'gbk')
-            key = (hanzi, kana)
+            # Homographs of another part of speech are other words (本 "book", 本 counter).
+            key = (hanzi, kana, w['pos'])
             if key in in_lesson:
                 self.problem(where, 'word %s repeated in the lesson' % (hanzi or kana))
             elif key in self.words_seen:

@@ -52,9 +52,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::Help;
-        // Parsed before the application object exists, so the usage line names the program here.
+        // The usage line names the program as it was called, with or without an application object.
         QString usage = parser.helpText();
-        usage.replace(QLatin1String("<executable_name>"), QFileInfo(program).fileName());
+        const qsizetype lineEnd = usage.indexOf(QLatin1Char('\n'));
+        usage.replace(0, lineEnd, QStringLiteral("Usage: %1 [options]").arg(QFileInfo(program).fileName()));
         result.output =
             usage
             + QStringLiteral("\n不带 --home 且未设置 HOSHI_HOME 时：可执行文件所在的文件夹含 data/ "

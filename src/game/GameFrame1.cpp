@@ -8,6 +8,7 @@
 #include "app/MessageBox.h"
 #include "app/Shell.h"
 #include "app/StoredLesson.h"
+#include "app/StudyRecord.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
 #include "widgets/BalloonHint.h"
@@ -228,6 +229,8 @@ void GameFrame1::onCellClicked(CellRef ref)
         return;
     if (result.startsCountdown)
         m_countdownTimer->start();
+    if (!result.judgedWord.isEmpty())
+        recordAnswer(soundCodeOf(memory(), result.judgedWord), Drill::Game, result.kind == Kind::Joined);
     switch (result.kind) {
     case Kind::Selected:
         showBoard();

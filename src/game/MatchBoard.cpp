@@ -74,6 +74,8 @@ MatchBoard::ClickResult MatchBoard::click(CellRef ref)
     Cell &partner = at(first);
     if (first == ref || first.side == ref.side || partner.pair != clicked.pair) {
         result.kind = ClickResult::Kind::Cancelled;
+        if (first.side != ref.side)
+            result.judgedWord = (first.side == Side::Word ? partner : clicked).text;
         return result;
     }
     partner.matched = true;
@@ -83,6 +85,7 @@ MatchBoard::ClickResult MatchBoard::click(CellRef ref)
     m_joins.append({wordCell.row, meaningCell.row});
     result.kind = ClickResult::Kind::Joined;
     result.spokenWord = word;
+    result.judgedWord = at(wordCell).text;
     return result;
 }
 

@@ -56,6 +56,9 @@ public:
         Kind kind = Kind::Ignored;
         bool startsCountdown = false; // the first valid click of the round
         QString spokenWord;           // the word to speak (a word cell was clicked), else empty
+        // A word and a meaning were paired: the word's text, and whether they belong together
+        // (Joined) or not (Cancelled). Empty when the click judged nothing.
+        QString judgedWord;
     };
 
     // Empties every cell and forgets the selection, the pairs and the start of the round.

@@ -8,6 +8,8 @@
 
 #include "app/Clock.h"
 #include "app/MessageBox.h"
+#include "app/StudyRecord.h"
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 
 #include <QHBoxLayout>
@@ -197,6 +199,8 @@ void WordByWordPage::onCountdownTick()
     const int elapsed = int(((clock::tickCount() - m_countdownStart) / 1000) % 60);
     if (elapsed == AnswerSeconds + 1) {
         m_countdownTimer->stop();
+        m_answerMs = clock::tickCount() - m_countdownStart;
+        recordJudgement(false); // no answer in time
         setRound(WordByWordRound::Reading);
         m_promptLabel->setText(ReadPrompt);
         m_playButton->click();
@@ -208,6 +212,7 @@ void WordByWordPage::onCountdownTick()
 
 void WordByWordPage::onRememberClicked()
 {
+    m_answerMs = clock::tickCount() - m_countdownStart;
     setRound(WordByWordRound::Confirming);
     m_promptLabel->setText(ConfirmPrompt);
     m_countdownTimer->stop();
@@ -218,6 +223,8 @@ void WordByWordPage::onRememberClicked()
 
 void WordByWordPage::onForgotClicked()
 {
+    m_answerMs = clock::tickCount() - m_countdownStart;
+    recordJudgement(false);
     setRound(WordByWordRound::Reading);
     m_promptLabel->setText(ReadPrompt);
     m_countdownTimer->stop();
@@ -226,8 +233,16 @@ void WordByWordPage::onForgotClicked()
     m_nextButton->setFocus();
 }
 
+void WordByWordPage::recordJudgement(bool right) const
+{
+    const TableCursor &t = m_host.wordTable();
+    if (t.isOpen() && !t.isEmpty())
+        recordAnswer(t.text(schema::WordTemp::SoundCode), Drill::WordByWord, right, int(m_answerMs));
+}
+
 void WordByWordPage::onRightClicked()
 {
+    recordJudgement(true);
     TableCursor &t = m_host.wordTable();
     if (t.rowCount() < 2) {
         m_doneLabel->setText(QStringLiteral("完成:%1").arg(m_host.loadedCount()));
@@ -251,6 +266,7 @@ void WordByWordPage::onRightClicked()
 
 void WordByWordPage::onWrongClicked()
 {
+    recordJudgement(false);
     setRound(WordByWordRound::Reading);
     m_promptLabel->setText(ReadPrompt);
     m_host.playCurrentWord();

@@ -50,6 +50,8 @@ private:
     void onRememberClicked();
     void onForgotClicked();
     void onRightClicked();
+    // Logs the current word's judgement with the time the learner took to answer.
+    void recordJudgement(bool right) const;
     void onWrongClicked();
     void onNextClicked();
     void askPrompt(int secondsLeft);
@@ -71,6 +73,7 @@ private:
     QPushButton *m_playButton;
     QTimer *m_countdownTimer;
     qint64 m_countdownStart = 0; // tick count when the countdown started
+    qint64 m_answerMs = 0;       // from the start of the countdown to "remember" or "forgot"
     bool m_queueMoving = false;  // the put-back's own moves are not shown
 };
 

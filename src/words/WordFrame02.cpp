@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "app/Shell.h"
 #include "app/StoredLesson.h"
+#include "app/StudyRecord.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
 #include "content/CourseSchema.h"
@@ -234,6 +235,11 @@ void WordFrame02::onLoadTimer()
     request.partIndex = m_partBox->currentIndex();
     request.partText = m_partBox->currentText();
     request.randomOrder = m_randomOrder;
+    if (request.partText == DueTodayPart) {
+        request.soundCodes = dueWordsToday();
+        if (request.soundCodes->isEmpty())
+            showInfo(QStringLiteral("今天没有需要复习的单词。"), this);
+    }
 
     // The dictation display does not look at the guard: keep the pages quiet while the table fills.
     m_suppressShow = true;
@@ -289,6 +295,7 @@ void WordFrame02::ListLearnNR(const QString &LessonStr)
     const QSignalBlocker block(m_partBox);
     m_partBox->clear();
     m_partBox->addItems(lessonPartItems(LessonStr));
+    m_partBox->addItem(DueTodayPart);
     m_partBox->setCurrentIndex(0);
 }
 

@@ -6,6 +6,7 @@
 #include "words/drill/TypedAnswer.h"
 
 #include "app/MessageBox.h"
+#include "app/StudyRecord.h"
 #include "audio/AudioService.h"
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
@@ -148,6 +149,7 @@ void WordFrame02::onOptionClicked(int place)
     const std::optional<bool> right = m_round.answer(place);
     if (!right)
         return; // answered already, or an empty place
+    recordAnswer(m_questionSound, Drill::ListenChoose, *right);
     clearMarks();
     setMark(place, *right, true);
     showChoiceCounts();

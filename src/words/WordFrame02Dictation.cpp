@@ -5,6 +5,8 @@
 
 #include "app/MessageBox.h"
 #include "app/Settings.h"
+#include "app/StudyRecord.h"
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 
 #include <QLabel>
@@ -64,6 +66,7 @@ void WordFrame02::onAnswerEntered()
     const AnswerDecision decision = checkTypedAnswer(m_answerBox->text(), *m_wordTemp, &audio());
     if (!decision.checked)
         return;
+    recordAnswer(m_wordTemp->text(schema::WordTemp::SoundCode), Drill::Dictation, decision.right);
     m_dictationRight = decision.right;
     m_resultPicture->setPixmap(decision.right ? m_rightMark : m_wrongMark);
     m_resultPicture->setAccessibleName(decision.right ? QStringLiteral("正确") : QStringLiteral("错误"));

@@ -138,30 +138,37 @@ void TestGameLogic::clicks_data()
     QTest::addColumn<QString>("spoken");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<int>("joins");
+    QTest::addColumn<QString>("judged"); // the word a word-meaning pairing judged
 
     const QString hon = QStringLiteral("本 『ほん』");
+    const QString kore = QStringLiteral("これ");
     QTest::newRow("word first is spoken at once")
-        << QList<CellRef>{W(0)} << int(Kind::Selected) << hon << true << 0;
+        << QList<CellRef>{W(0)} << int(Kind::Selected) << hon << true << 0 << QString();
     QTest::newRow("meaning first is silent")
-        << QList<CellRef>{M(2)} << int(Kind::Selected) << QString() << true << 0;
+        << QList<CellRef>{M(2)} << int(Kind::Selected) << QString() << true << 0 << QString();
     QTest::newRow("word then its meaning: joined, silent")
-        << QList<CellRef>{W(0), M(2)} << int(Kind::Joined) << QString() << false << 1;
+        << QList<CellRef>{W(0), M(2)} << int(Kind::Joined) << QString() << false << 1 << hon;
     QTest::newRow("meaning then its word: joined, spoken at the second click")
-        << QList<CellRef>{M(2), W(0)} << int(Kind::Joined) << hon << false << 1;
+        << QList<CellRef>{M(2), W(0)} << int(Kind::Joined) << hon << false << 1 << hon;
     QTest::newRow("same cell again cancels")
-        << QList<CellRef>{W(0), W(0)} << int(Kind::Cancelled) << QString() << false << 0;
+        << QList<CellRef>{W(0), W(0)} << int(Kind::Cancelled) << QString() << false << 0 << QString();
     QTest::newRow("wrong meaning cancels")
-        << QList<CellRef>{W(0), M(0)} << int(Kind::Cancelled) << QString() << false << 0;
+        << QList<CellRef>{W(0), M(0)} << int(Kind::Cancelled) << QString() << false << 0 << hon;
+    QTest::newRow("meaning then a wrong word cancels and judges the word")
+        << QList<CellRef>{M(0), W(0)} << int(Kind::Cancelled) << QString() << false << 0 << hon;
     QTest::newRow("two words cancel, the second is not spoken")
-        << QList<CellRef>{W(0), W(1)} << int(Kind::Cancelled) << QString() << false << 0;
+        << QList<CellRef>{W(0), W(1)} << int(Kind::Cancelled) << QString() << false << 0 << QString();
     QTest::newRow("empty cell is ignored and keeps the selection")
-        << QList<CellRef>{W(1), M(5)} << int(Kind::Ignored) << QString() << true << 0;
+        << QList<CellRef>{W(1), M(5)} << int(Kind::Ignored) << QString() << true << 0 << QString();
     QTest::newRow("matched cell is ignored and keeps the selection")
-        << QList<CellRef>{W(0), M(2), W(1), W(0)} << int(Kind::Ignored) << QString() << true << 1;
+        << QList<CellRef>{W(0), M(2), W(1), W(0)} << int(Kind::Ignored) << QString() << true << 1
+        << QString();
     QTest::newRow("matched meaning is ignored too")
-        << QList<CellRef>{W(0), M(2), M(0), M(2)} << int(Kind::Ignored) << QString() << true << 1;
+        << QList<CellRef>{W(0), M(2), M(0), M(2)} << int(Kind::Ignored) << QString() << true << 1
+        << QString();
     QTest::newRow("selection still joins after an ignored click")
-        << QList<CellRef>{W(0), M(2), W(1), W(0), M(0)} << int(Kind::Joined) << QString() << false << 2;
+        << QList<CellRef>{W(0), M(2), W(1), W(0), M(0)} << int(Kind::Joined) << QString() << false << 2
+        << kore;
 }
 
 void TestGameLogic::clicks()
@@ -175,6 +182,7 @@ void TestGameLogic::clicks()
     QTEST(r.spokenWord, "spoken");
     QTEST(b.selection().has_value(), "selected");
     QTEST(int(b.joins().size()), "joins");
+    QTEST(r.judgedWord, "judged");
 }
 
 void TestGameLogic::roundCompletesWhenEveryPairIsJoined()

@@ -5,6 +5,8 @@
 #include "content/CourseSchema.h"
 #include "words/drill/DrillModes.h"
 
+#include <QHash>
+
 #include <chrono>
 #include <memory>
 #include <random>
@@ -81,7 +83,9 @@ void buildSourceQuery(Query &query, const LoadRequest &request)
     query.close();
     query.clearParams();
     const QString &table = DC::Table;
-    if (schema::lessonHasOneWordGroup(request.lesson))
+    if (request.soundCodes)
+        query.setSql({QStringLiteral("select *"), QStringLiteral("From ") + table});
+    else if (schema::lessonHasOneWordGroup(request.lesson))
         query.selectExact(table, request.lesson);
     else if (request.partIndex == 0 || request.partIndex == 1)
         query.selectExact(table, request.lesson + QLatin1Char(' ') + request.partText);
@@ -117,8 +121,20 @@ LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const Ra
     source.first();
 
     LoadResult result;
-    result.RecCount = source.recordCount();
-    result.order = drawOrder(result.RecCount, request.randomOrder, random);
+    if (request.soundCodes) {
+        QHash<QString, int> rowOfCode;
+        for (int row = 1; row <= source.recordCount(); ++row) {
+            source.moveTo(row);
+            rowOfCode.insert(source.fieldText(DC::SoundCode), row);
+        }
+        for (const QString &code : *request.soundCodes)
+            if (const int row = rowOfCode.value(code))
+                result.order << QString::number(row);
+        result.RecCount = int(result.order.size());
+    } else {
+        result.RecCount = source.recordCount();
+        result.order = drawOrder(result.RecCount, request.randomOrder, random);
+    }
 
     if (wordTemp.tableName() != WordTempTable)
         wordTemp.setTableName(WordTempTable);

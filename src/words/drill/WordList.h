@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace hoshi::words {
 
@@ -29,18 +30,25 @@ RandomSource clockSeededRandom();
 // equally likely. An empty `random` uses clockSeededRandom().
 QStringList drawOrder(int n, bool randomOrder, const RandomSource &random = {});
 
-// What to load: the lesson, the selected part (index -1 when none, and its text).
+// What to load: the lesson, the selected part (index -1 when none, and its text). With
+// `soundCodes` set, the words of those codes in that order instead (codes the course does
+// not have are left out; the order is never drawn).
 struct LoadRequest
 {
     QString lesson;
     int partIndex = -1;
     QString partText;
     bool randomOrder = false;
+    std::optional<QStringList> soundCodes;
 };
+
+// The part of the review frame that loads the words due today, of every lesson.
+inline const QString DueTodayPart = QStringLiteral("今日复习");
 
 // Sets up `query` on DanCi of the word database with the filter of `request`:
 // the one-group lessons by exact name; part 0/1: exact "lesson part"; part 2: every group
-// whose name contains the lesson name; no part: every word. Values are bound, never pasted.
+// whose name contains the lesson name; no part or a list of sound codes: every word. Values
+// are bound, never pasted.
 void buildSourceQuery(Query &query, const LoadRequest &request);
 
 struct LoadResult

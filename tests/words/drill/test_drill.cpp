@@ -73,7 +73,7 @@ QStringList column(const TableCursor &c, const QString &field)
 LoadRequest request(const QString &lesson, int partIndex = 2, bool random = false)
 {
     const QStringList parts = lessonPartItems(lesson);
-    return {lesson, partIndex, parts.value(partIndex), random};
+    return {lesson, partIndex, parts.value(partIndex), random, {}};
 }
 
 // Leaves `left` rows of lesson 5's five words (0: an empty selection).
@@ -153,6 +153,7 @@ private slots:
     void filterShapes();
     void loadDecodesInTextbookOrder();
     void randomOrderLoadsEveryWordOnce();
+    void soundCodesLoadInTheirOrder();
     void drawOrderRule();
     void displayTexts_data();
     void displayTexts();
@@ -275,6 +276,24 @@ void TestDrill::loadDecodesInTextbookOrder()
     QCOMPARE(freshLoad(wordTemp, request(QStringLiteral("Hoshi第5课"))).RecCount, 5);
     QCOMPARE(wordTemp.rowCount(), 5);
     QCOMPARE(wordTemp.text("JapaneseFull"), QStringLiteral("一"));
+}
+
+void TestDrill::soundCodesLoadInTheirOrder()
+{
+    Home home;
+    TableCursor wordTemp(dbname::Memory, WordTempTable);
+    // Words of several lessons in the given order; a code the course lacks is left out and
+    // random order does not apply.
+    LoadRequest due = request(QStringLiteral("Hoshi第1课"), 2, true);
+    due.soundCodes = QStringList{"KZ1D0201003", "KZ1D9999001", "KZ1D0101002", "KZ1D0501001"};
+    const LoadResult r = freshLoad(wordTemp, due);
+    QCOMPARE(r.RecCount, 3);
+    QCOMPARE(column(wordTemp, "SoundCode"), (QStringList{"KZ1D0201003", "KZ1D0101002", "KZ1D0501001"}));
+    QCOMPARE(wordTemp.text("JiaMing"), QStringLiteral("ざっし"));
+
+    due.soundCodes = QStringList();
+    QCOMPARE(freshLoad(wordTemp, due).RecCount, 0);
+    QCOMPARE(wordTemp.rowCount(), 0);
 }
 
 void TestDrill::randomOrderLoadsEveryWordOnce()

@@ -888,7 +888,7 @@ void TestWordFrame01::reloadEndsAPendingResult()
 void TestWordFrame01::everyCourseWordShowsWhole()
 {
     const QList<WordTexts> words = courseWords();
-    QCOMPARE(words.size(), 590);
+    QVERIFY2(words.size() >= 800, "the built-in course's word lists were not all read");
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.main->resize(s.main->minimumSize());

@@ -626,7 +626,8 @@ void TestWordFrame02::optionsAreStoredAndReload()
     QVERIFY(f);
     // The part list: the other word group reloads.
     auto *parts = child<QComboBox>(f, "sComboBox1");
-    QCOMPARE(parts->count(), 3);
+    QCOMPARE(parts->count(), 4); // two word groups, the whole lesson, the words due today
+    QCOMPARE(parts->itemText(3), QStringLiteral("今日复习"));
     parts->setCurrentIndex(1);
     QVERIFY(waitLoaded(f));
     QCOMPARE(currentKana(f), QStringLiteral("えんぴつ"));
@@ -644,7 +645,7 @@ void TestWordFrame02::optionsAreStoredAndReload()
     f->selectLesson(QStringLiteral("Hoshi第5课"), QString());
     QCOMPARE(f->mode(), 1);
     QCOMPARE(s.get(QStringLiteral("Lesson")), QStringLiteral("Hoshi第5课"));
-    QCOMPARE(parts->count(), 2);
+    QCOMPARE(parts->count(), 3);
     QVERIFY(waitLoaded(f));
     QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:5"));
 }

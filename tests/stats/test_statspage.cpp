@@ -1,0 +1,182 @@
+// The review log inside the program: the start page's count of words due today, the due words
+// loaded by the word review frame's part "今日复习", answers of a drill reaching the log, and
+// the statistics page opened from the side bar (data, export, a screenshot).
+#include "ShellFixture.h"
+
+#include "app/MainForm.h"
+#include "app/SideBar.h"
+#include "app/StudyRecord.h"
+#include "audio/AudioService.h"
+#include "content/TableCursor.h"
+#include "stats/Module.h"
+#include "stats/ReviewLog.h"
+#include "stats/StatsPage.h"
+#include "stats/StudyService.h"
+#include "words/Module.h"
+#include "words/WordFrame02.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace hoshi;
+using namespace hoshi::stats;
+
+class TestStatsPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dueWordsReachTheStartPageAndTheReviewFrame();
+    void statsPageFromTheSideBar();
+    void damagedLogIsReportedOnceAndStudyGoesOn();
+};
+
+namespace {
+
+qint64 daysAgo(int days)
+{
+    return QDateTime(QDate::currentDate().addDays(-days), QTime(10, 0)).toMSecsSinceEpoch();
+}
+
+// Due today, most overdue first: 0201003 (wrong 6 days ago), 0201001 (right 8 days ago, due 5
+// days ago), 0101002 (wrong yesterday). 0201002 was right yesterday: due in 3 days.
+void seedLog()
+{
+    ReviewLog log(defaultLogPath());
+    log.open();
+    log.append({"KZ1D0201001", Drill::Recall, daysAgo(8), true, -1});
+    log.append({"KZ1D0201003", Drill::Dictation, daysAgo(6), false, -1});
+    log.append({"KZ1D0101002", Drill::Spelling, daysAgo(1), false, -1});
+    log.append({"KZ1D0201002", Drill::Recall, daysAgo(1), true, -1});
+    log.append({"001", Drill::KanaQuiz, daysAgo(1), false, -1});
+    log.addStudySeconds(QDate::currentDate().addDays(-1), 1500);
+}
+
+void registerSeeded(Shell &shell)
+{
+    seedLog();
+    words::registerModule(shell);
+    stats::registerModule(shell);
+}
+
+template <class T> T *child(QObject *f, const char *name)
+{
+    T *w = f->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+QStringList tableCodes(TableCursor *t)
+{
+    QStringList codes;
+    for (int row = 0; row < t->rowCount(); ++row)
+        codes << t->valueAt(row, QStringLiteral("SoundCode")).toString();
+    return codes;
+}
+
+} // namespace
+
+void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
+{
+    ShellFixture fx(registerSeeded);
+    auto *due = child<QLabel>(fx.main, "DueTodayLabel");
+    QCOMPARE(due->accessibleName(), QStringLiteral("今日待复习单词: 3 个"));
+    QCOMPARE(dueWordsToday(), QStringList({"KZ1D0201003", "KZ1D0201001", "KZ1D0101002"}));
+
+    auto *frame = qobject_cast<words::WordFrame02 *>(fx.open(1, QStringLiteral("BarButton2")));
+    QVERIFY(frame);
+    QTRY_VERIFY(frame->workingTable()->isOpen());
+    auto *parts = child<QComboBox>(frame, "sComboBox1");
+    parts->setCurrentIndex(parts->findText(QStringLiteral("今日复习")));
+    QTRY_COMPARE(tableCodes(frame->workingTable()),
+                 QStringList({"KZ1D0201003", "KZ1D0201001", "KZ1D0101002"}));
+
+    // Recall: uncover word and meaning, judge "right": the answer is logged and the word is no
+    // longer due.
+    child<QPushButton>(frame, "HX_DispLabel")->click();
+    child<QPushButton>(frame, "HX_ChineseLabel")->click();
+    child<QPushButton>(frame, "sSpeedButton8")->click();
+    QCOMPARE(due->accessibleName(), QStringLiteral("今日待复习单词: 2 个"));
+    const QList<Answer> logged = studyService()->log().answers();
+    QCOMPARE(logged.size(), 6);
+    QCOMPARE(logged.last().item, QStringLiteral("KZ1D0201003"));
+    QCOMPARE(logged.last().drill, Drill::Recall);
+    QVERIFY(logged.last().right);
+    QCOMPARE(dueWordsToday(), QStringList({"KZ1D0201001", "KZ1D0101002"}));
+}
+
+void TestStatsPage::statsPageFromTheSideBar()
+{
+    ShellFixture fx(registerSeeded);
+    const QString csv = fx.home.file("export.csv");
+    StatsPage::setExportPathChooser([csv](QWidget *) { return csv; });
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto *page = qobject_cast<StatsPage *>(QApplication::activeModalWidget());
+        QVERIFY(page);
+        QCOMPARE(page->windowTitle(), QStringLiteral("学习统计"));
+        const StatsData &data = page->data();
+        QCOMPARE(data.dueToday(), 3);
+        QCOMPARE(data.days.last().answers, 0);
+        QCOMPARE(data.days[HistoryDays - 2].answers, 3);
+        QCOMPARE(data.studySeconds[HistoryDays - 2], 1500);
+        QCOMPARE(data.lessons.size(), 5); // the test course's lessons 1, 2, 5, 6, 20
+        QCOMPARE(child<QLabel>(page, "SummaryLabel")->accessibleName(), QStringLiteral("今日到期单词: 3 个"));
+        QCOMPARE(child<QChartView>(page, "ForecastChart")->accessibleDescription(),
+                 QStringLiteral("今天到期 3 个单词"));
+
+        // Screenshot smoke test: the page draws something other than its background.
+        const QImage shot = page->grab().toImage();
+        QVERIFY(!shot.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 7)
+            for (int x = 0; x < shot.width(); x += 7)
+                colours.insert(shot.pixel(x, y));
+        QVERIFY(colours.size() > 8);
+        shot.save(QDir::temp().filePath("hoshi-statspage.png"));
+
+        child<QPushButton>(page, "ExportButton")->click();
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count('\n'), 6); // header and five answers
+        QCOMPARE(fx.asked.last().text,
+                 QStringLiteral("学习记录已导出到：\n") + QDir::toNativeSeparators(csv));
+        child<QPushButton>(page, "CloseButton")->click();
+        checked = true;
+    });
+    fx.main->sideBar()->openGroup(3);
+    QToolButton *button = fx.main->sideBar()->openFrame()->button(QStringLiteral("BarButton3"));
+    QVERIFY(button && button->isEnabled());
+    QCOMPARE(button->text(), QStringLiteral("学习统计"));
+    button->click();
+    QVERIFY(checked);
+    StatsPage::setExportPathChooser({});
+}
+
+void TestStatsPage::damagedLogIsReportedOnceAndStudyGoesOn()
+{
+    ShellFixture fx([](Shell &shell) {
+        QFile f(defaultLogPath());
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray("garbage, not a log").repeated(300));
+        f.close();
+        stats::registerModule(shell);
+    });
+    QTRY_COMPARE(fx.asked.size(), 1);
+    QVERIFY(
+        fx.asked[0].text.startsWith(QStringLiteral("学习记录文件已损坏，已另存为 ReviewLog.db.damaged-")));
+    recordAnswer(QStringLiteral("KZ1D0101001"), Drill::Dictation, true);
+    QCOMPARE(studyService()->log().answers().size(), 1);
+    QCOMPARE(fx.asked.size(), 1);
+}
+
+QTEST_MAIN(TestStatsPage)
+#include "test_statspage.moc"
