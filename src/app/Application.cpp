@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/ErrorText.h"
 
 #include "app/AboutForm.h"
 #include "app/CommandLine.h"
@@ -30,7 +31,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        showError(QString::fromUtf8(e.what()));
+        showException(e);
     } catch (...) {
         showError(QStringLiteral("未知错误"));
     }
@@ -91,7 +92,9 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
     bool splashOk = false;
     if (const int splashMs = qEnvironmentVariableIntValue("HOSHI_SPLASH_MS", &splashOk); splashOk)
         about->Timer1.setInterval(splashMs);
-    // The shared players and recorder live for the whole run.
+    // The shared players and recorder live for the whole run. Declared after the application
+    // object, they are destroyed before it: no sound stream or device outlives it (the main
+    // window, which uses them, is deleted before them).
     AudioService audio;
     Shell shell(audio);
     for (ModuleRegistration registerModule : modules)

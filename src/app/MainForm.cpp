@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/ErrorText.h"
 
 #include "app/AboutForm.h"
 #include "app/Clock.h"
@@ -6,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBox.h"
+#include "app/MissingClipNotice.h"
 #include "app/Rounding.h"
 #include "app/Settings.h"
 #include "app/SetupForm.h"
@@ -95,6 +97,7 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
         if (channel == AudioService::Channel::Clip)
             onClipFinished();
     });
+    new MissingClipNotice(m_shell.audio(), this);
     registerOwnCommands();
     m_shell.attachMainWindow(this);
 
@@ -640,12 +643,25 @@ void MainForm::UpdateFrame()
     if (auto *label = qobject_cast<LessonLabel *>(frame->SelLessonLabel))
         connect(label, &LessonLabel::activated, this,
                 [this, label] { PopupMenu_Lesson->popup(label->mapToGlobal(label->rect().bottomLeft())); });
-    frame->InitializationFrame();
-    if (!frame->lessonCatalogue().isEmpty())
-        InitLesson_Menu();
+    // A frame whose data cannot be read is of no use: the error is said once and the frame
+    // goes again (with nothing of the learner's to save), so that its timers and lesson
+    // menu do not meet the same fault and say it a second time.
+    try {
+        frame->InitializationFrame();
+        if (!frame->lessonCatalogue().isEmpty())
+            InitLesson_Menu();
+    } catch (const std::exception &e) {
+        showException(e, this);
+        if (g::CurrentFrame == frame) {
+            MyFreeAndNil(g::CurrentFrame, Release::WithoutSaving);
+            MainPan->show();
+            if (auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data()); bar && bar->group() <= 2)
+                bar->releaseButtons();
+        }
+    }
 }
 
-void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj)
+void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj, Release release)
 {
     g::CurrentStudyMode = 0;
     WorkFrame *frame = Obj;
@@ -656,9 +672,10 @@ void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj)
     // A release step that fails (a save that cannot be written) is reported once; the frame
     // is released all the same, so that closing and changing tools always work.
     try {
-        frame->releaseStep();
+        if (release == Release::Saving)
+            frame->releaseStep();
     } catch (const std::exception &e) {
-        showError(QString::fromUtf8(e.what()), this);
+        showException(e, this);
     }
     const WorkFrame::ReleaseActions actions = frame->releaseActions();
     AudioService &audio = m_shell.audio();

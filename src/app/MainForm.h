@@ -34,7 +34,9 @@ public:
 
     // Frame switching.
     void UpdateFrame();
-    void MyFreeAndNil(QPointer<WorkFrame> &Obj);
+    // Releases a frame: its release step (saving), its release actions, then the frame.
+    enum class Release { Saving, WithoutSaving };
+    void MyFreeAndNil(QPointer<WorkFrame> &Obj, Release release = Release::Saving);
     void InitLesson_Menu();
     void Select_MenuItemsClick(QAction *item);
     void ChangeSkinColor(int SkinColor);

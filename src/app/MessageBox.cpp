@@ -46,12 +46,17 @@ QString displayedMessageText(const QString &text, QString *detail, int maxLines,
 }
 
 QMessageBox::StandardButton showMessage(const QString &caption, const QString &text, QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons, QWidget *parent, bool topmost)
+                                        QMessageBox::StandardButtons buttons, QWidget *parent, bool topmost,
+                                        const QString &given)
 {
-    QString detail;
-    const QString shown = displayedMessageText(text, &detail);
+    QString whole;
+    const QString shown = displayedMessageText(text, &whole);
     if (handler())
-        return handler()(MessageRequest{caption, detail.isEmpty() ? shown : detail, icon, buttons, topmost});
+        return handler()(
+            MessageRequest{caption, whole.isEmpty() ? shown : whole, icon, buttons, topmost, given});
+    QString detail = whole;
+    if (!given.isEmpty())
+        detail = detail.isEmpty() ? given : detail + QStringLiteral("\n\n") + given;
     // On the heap: a parent deleted while the box is open takes the box with it, never a
     // stack object.
     QPointer<QMessageBox> box =
@@ -82,6 +87,11 @@ bool askYesNo(const QString &text, QWidget *parent)
 void showError(const QString &text, QWidget *parent)
 {
     showMessage(AppTitle, text, QMessageBox::Critical, QMessageBox::Ok, parent);
+}
+
+void showError(const QString &text, const QString &detail, QWidget *parent)
+{
+    showMessage(AppTitle, text, QMessageBox::Critical, QMessageBox::Ok, parent, false, detail);
 }
 
 } // namespace hoshi

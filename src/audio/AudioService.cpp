@@ -19,10 +19,14 @@ AudioService::AudioService(QObject *parent) : QObject(parent)
     m_player->PlayListSetLoop(int(Channel::Clip), false);
     connect(m_player, &SoundPlay::soundDone, this, [this](int player) { emit finished(Channel(player)); });
     m_recorder = new SoundRecorder(m_player, this);
+    m_missingClipDone.setSingleShot(true);
+    m_missingClipDone.setInterval(0);
+    connect(&m_missingClipDone, &QTimer::timeout, this, [this] { emit finished(Channel::Clip); });
 }
 
 AudioService::~AudioService()
 {
+    m_missingClipDone.stop();
     // The recorder plays through the player: it goes first. Closing a sink runs pending
     // events, which must still find both whole.
     delete m_recorder;
@@ -56,8 +60,11 @@ void AudioService::playClip(const QString &soundCode, double tempo, bool mute)
     query.open();
     m_lastClipDatabase = where->databaseName;
     const QByteArray clip = query.isEmpty() ? QByteArray() : query.fieldBlob(QStringLiteral("Sound"));
-    if (clip.isEmpty())
+    if (clip.isEmpty()) {
+        emit clipMissing(soundCode);
+        m_missingClipDone.start();
         return;
+    }
 
     const int player = int(Channel::Clip);
     bool loaded = false;
@@ -91,11 +98,15 @@ bool AudioService::playFile(Channel channel, const QString &path)
 
 void AudioService::stop(Channel channel)
 {
+    if (channel == Channel::Clip)
+        m_missingClipDone.stop();
     m_player->StopSound(int(channel));
 }
 
 void AudioService::stopAndClose(Channel channel)
 {
+    if (channel == Channel::Clip)
+        m_missingClipDone.stop();
     m_player->StopSound(int(channel));
     m_player->CloseSound(int(channel));
 }

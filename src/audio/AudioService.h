@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 namespace hoshi {
 
@@ -25,6 +26,9 @@ public:
     // -50..+50 % and muted or not; the clip playing before stops. The clip goes through
     // Temp/Sound.mp3, or memory when that file cannot be written. Throws schema::SoundCodeError for a
     // code of no clip database and std::runtime_error for a clip that cannot be decoded.
+    // A recording that is missing from its database or empty plays nothing: clipMissing is
+    // emitted, then the clip channel finishes on the next turn of the event loop as if the
+    // item had played, so that a cycle moves on (a stop before that cancels it).
     virtual void playClip(const QString &soundCode, double tempo, bool mute);
     // Plays a sound file on a channel at full volume (the previous sound there stops);
     // false when it cannot be loaded.
@@ -43,11 +47,14 @@ public:
 signals:
     // A sound played to its end on `channel` (not after stop()).
     void finished(hoshi::AudioService::Channel channel);
+    // The recording of `soundCode` is missing or empty (see playClip).
+    void clipMissing(const QString &soundCode);
 
 private:
     SoundPlay *m_player = nullptr;
     SoundRecorder *m_recorder = nullptr;
     QString m_lastClipDatabase;
+    QTimer m_missingClipDone;
 };
 
 } // namespace hoshi

@@ -22,7 +22,8 @@ QHash<QString, QString> readContentIni(const QString &path, const QString &label
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw DbError(QStringLiteral("数据文件 %1 不存在或无法读取").arg(label));
+        throw DbError(QStringLiteral("数据文件 %1 不存在或无法读取").arg(label),
+                      QFileInfo::exists(path) ? DbError::Cause::DiskIo : DbError::Cause::Missing, path);
     QHash<QString, QString> values;
     QString section;
     while (!file.atEnd()) {
@@ -124,7 +125,7 @@ Database &ContentDatabases::database(const QString &name)
             db = openStore(path, label);
         } else {
             if (!QFileInfo::exists(path))
-                throw DbError(QStringLiteral("数据文件 %1 不存在").arg(label));
+                throw DbError(QStringLiteral("数据文件 %1 不存在").arg(label), DbError::Cause::Missing, path);
             QByteArray password;
             if (e.protectedByPassword) {
                 loadKeys();
@@ -196,7 +197,8 @@ void ContentDatabases::loadKeys()
         const QString key = ini.value(keyKey);
         const QByteArray plain = DecryptHexString(cipher.toLatin1(), key.toLatin1());
         if (cipher.isEmpty() || plain.isEmpty())
-            throw DbError(QStringLiteral("数据文件 %1 缺少或损坏：%2").arg(label, cipherKey));
+            throw DbError(QStringLiteral("数据文件 %1 缺少或损坏：%2").arg(label, cipherKey),
+                          DbError::Cause::Damaged, programPath(contentini::File));
         return plain;
     };
     const QByteArray password = derive(contentini::PasswordCipher, contentini::PasswordKey);

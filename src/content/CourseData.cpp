@@ -136,6 +136,25 @@ QList<Sentence> lessonSentences(const QString &lesson, const QString &part)
                   lesson + QLatin1Char(' ') + part, mapSentence);
 }
 
+QString itemText(const QString &soundCode)
+{
+    const QString condition = QStringLiteral("SoundCode=:dept1");
+    if (soundCode.startsWith(schema::WordSoundPrefix)) {
+        const QList<Word> words =
+            select(dbname::WordText, schema::DanCi::Table, condition, soundCode, mapWord);
+        if (words.isEmpty())
+            return {};
+        const Word &w = words.first();
+        return w.hanZi && !w.hanZi->isEmpty() ? *w.hanZi : w.jiaMing;
+    }
+    if (soundCode.startsWith(schema::TextSoundPrefix)) {
+        const QList<Sentence> sentences =
+            select(dbname::WordText, schema::KeWen::Table, condition, soundCode, mapSentence);
+        return sentences.isEmpty() ? QString() : sentences.first().juZi;
+    }
+    return {};
+}
+
 QStringList lessonCatalogue(Catalogue catalogue)
 {
     const QString &table = catalogue == Catalogue::Words ? schema::D_Lesson::Table : schema::K_Lesson::Table;

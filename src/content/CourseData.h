@@ -85,6 +85,10 @@ QList<Note> notesTree(NotesBook book);
 // The HTML document of a node title; empty when the node is a heading.
 QByteArray noteDocument(NotesBook book, const QString &title);
 
+// What a learner sees of the word or sentence of a sound code (the word's kanji, else its
+// kana; the sentence); empty when no row has that code.
+QString itemText(const QString &soundCode);
+
 // The recording of a sound code from its clip database; none when the code routes nowhere
 // or the table does not hold it. Throws schema::SoundCodeError for a malformed lesson number.
 std::optional<QByteArray> clip(const QString &soundCode);

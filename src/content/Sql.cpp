@@ -33,9 +33,32 @@ QByteArray rawKey(const QByteArray &password)
 
 } // namespace
 
-DbError::DbError(const QString &message, Cause cause)
-    : std::runtime_error(message.toUtf8().toStdString()), m_cause(cause)
+DbError::DbError(const QString &message, Cause cause, const QString &file)
+    : std::runtime_error(message.toUtf8().toStdString()), m_cause(cause), m_file(file)
 {}
+
+DbError::Cause DbError::causeOf(int engineCode, const QString &engineMessage)
+{
+    switch (engineCode & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Cause::Damaged;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_NOLFS:
+        return Cause::DiskIo;
+    case SQLITE_ERROR:
+        if (engineMessage.startsWith(QLatin1String("no such table"))
+            || engineMessage.startsWith(QLatin1String("no such column")))
+            return Cause::Incomplete;
+        return Cause::Other;
+    default:
+        return Cause::Other;
+    }
+}
 
 // --- Database ---------------------------------------------------------------------------
 
@@ -43,7 +66,7 @@ Database::Database(const QString &file, Mode mode, const QByteArray &password, c
     : m_file(file), m_label(label.isEmpty() ? file : label)
 {
     if (mode != Mode::ReadWriteCreate && !QFileInfo::exists(file))
-        throw DbError(QStringLiteral("数据文件 %1 不存在").arg(m_label));
+        throw DbError(QStringLiteral("数据文件 %1 不存在").arg(m_label), DbError::Cause::Missing, m_file);
 
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
@@ -61,8 +84,10 @@ Database::Database(const QString &file, Mode mode, const QByteArray &password, c
     const int rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("内存不足");
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         close();
-        throw DbError(QStringLiteral("数据文件 %1 无法打开：%2").arg(m_label, why));
+        throw DbError(QStringLiteral("数据文件 %1 无法打开：%2").arg(m_label, why),
+                      DbError::causeOf(code, why), m_file);
     }
     sqlite3_busy_timeout(m_db, 2000);
     if (!password.isEmpty()) {
@@ -77,12 +102,13 @@ Database::Database(const QString &file, Mode mode, const QByteArray &password, c
         close();
         const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         if (!damaged)
-            throw DbError(QStringLiteral("数据文件 %1 无法打开：%2").arg(m_label, why));
+            throw DbError(QStringLiteral("数据文件 %1 无法打开：%2").arg(m_label, why),
+                          DbError::causeOf(code, why), m_file);
         // Only a keyed file can be refused for its password; a plain file is simply damaged.
         throw DbError(password.isEmpty()
                           ? QStringLiteral("数据文件 %1 已损坏，不是可用的数据库文件").arg(m_label)
                           : QStringLiteral("数据文件 %1 无法打开：密码错误或文件已损坏").arg(m_label),
-                      DbError::Cause::Damaged);
+                      DbError::Cause::Damaged, m_file);
     }
 }
 
@@ -132,10 +158,10 @@ void Database::close()
 void Database::fail(const QString &what) const
 {
     const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("数据库未打开");
-    const int code = m_db ? sqlite3_extended_errcode(m_db) & 0xff : SQLITE_OK;
-    throw DbError(QStringLiteral("数据库 %1：%2：%3").arg(m_label, what, why),
-                  code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? DbError::Cause::Damaged
-                                                                  : DbError::Cause::Other);
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_OK;
+    const bool onFile = m_file != QLatin1String(":memory:");
+    throw DbError(QStringLiteral("数据库 %1：%2：%3").arg(m_label, what, why), DbError::causeOf(code, why),
+                  onFile ? m_file : QString());
 }
 
 void Database::exec(const QString &script)

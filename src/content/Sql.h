@@ -15,18 +15,31 @@ struct sqlite3_stmt;
 
 namespace hoshi {
 
-// Error of the database layer; what() is UTF-8, message() the same text as QString.
+// Error of the database layer; what() is UTF-8, message() the same text as QString (with
+// the engine's own words). cause() and file() tell a learner's message what is wrong where.
 class DbError : public std::runtime_error
 {
 public:
-    // Damaged: the file is not a database or its contents are corrupt.
-    enum class Cause { Other, Damaged };
-    explicit DbError(const QString &message, Cause cause = Cause::Other);
+    enum class Cause {
+        Other,
+        Damaged,    // the file is not a database or its contents are corrupt
+        Incomplete, // a table or column the program needs is not in the file
+        DiskIo,     // reading or writing the file failed (disk error, disk full, no permission)
+        Missing,    // the file does not exist
+    };
+    explicit DbError(const QString &message, Cause cause = Cause::Other, const QString &file = {});
     QString message() const { return QString::fromUtf8(what()); }
     bool damaged() const { return m_cause == Cause::Damaged; }
+    Cause cause() const { return m_cause; }
+    // The path of the database file concerned; empty when none (the in-memory database).
+    QString file() const { return m_file; }
+
+    // The cause of an engine result code (primary or extended) and its message.
+    static Cause causeOf(int engineCode, const QString &engineMessage);
 
 private:
     Cause m_cause;
+    QString m_file;
 };
 
 // One open connection (a file or the in-memory database). Move-only; closes on destruction.

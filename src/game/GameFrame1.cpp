@@ -3,9 +3,11 @@
 #include "game/GameWords.h"
 #include "widgets/LessonLabel.h"
 
+#include "app/ErrorText.h"
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/Shell.h"
+#include "app/StoredLesson.h"
 #include "app/StudyRecord.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
@@ -154,7 +156,9 @@ void GameFrame1::InitializationFrame()
         m_icons.append(icon);
     }
 
-    Lesson = gamesettings::lesson();
+    Lesson = openingLesson(
+        gamesettings::lesson(), lessonCatalogue(),
+        [](const QString &lesson) { gamesettings::writeLesson(lesson, QString()); }, this);
     showLesson();
     m_options = gamesettings::read();
     resetGauge();
@@ -307,7 +311,7 @@ void GameFrame1::speakWord(const QString &display)
     try {
         audio().playClip(code, m_tempoSlider->value(), false);
     } catch (const std::exception &e) {
-        showError(QString::fromUtf8(e.what()), this);
+        showException(e, this);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/Rounding.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
+#include "app/StoredLesson.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
@@ -155,7 +156,9 @@ void MiniForm::showEvent(QShowEvent *event)
     m_muteChoice.reset();
     m_modeBefore = g::CurrentStudyMode;
     g::CurrentStudyMode = StudyMode;
-    m_lessonName = cfg::WordMini::Lesson.read();
+    m_lessonName = openingLesson(
+        cfg::WordMini::Lesson.read(), content::Catalogue::Words,
+        [](const QString &lesson) { cfg::WordMini::Lesson.write(lesson); }, this);
     rebuildLessonMenu();
     g::AutoPlaying = true;
     m_loadTimer->start();

@@ -4,6 +4,7 @@
 #include "app/PauseInterval.h"
 #include "app/Rounding.h"
 #include "app/Shell.h"
+#include "app/StoredLesson.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
 #include "content/Query.h"
@@ -103,7 +104,7 @@ void TextFrame01::InitializationFrame()
     {
         FlagGuard loading(m_loading);
         g::CurrentStudyMode = StudyMode;
-        Lesson = textsettings::lesson();
+        Lesson = openingLesson(textsettings::lesson(), lessonCatalogue(), textsettings::setLesson, this);
         setTextAndName(SelLessonLabel, Lesson);
         ListLearnNR(Lesson);
         m_readingsSpin->setValue(textsettings::speakTimes());

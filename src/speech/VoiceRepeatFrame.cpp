@@ -6,6 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
+#include "app/StoredLesson.h"
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
@@ -42,11 +43,23 @@ constexpr int RomanPointSize = 16;
 constexpr int ChinesePointSize = 24;
 constexpr int MinimumPointSize = 11;
 
-// The lesson last chosen from the menu for a content (lesson 1 for words, 2 for texts before any).
-QString lastLessonOf(LearnContent content)
+const cfg::StringSetting &lastLessonKey(LearnContent content)
 {
-    return content == LearnContent::Words ? cfg::VoiceRepeat::D_Lesson.read()
-                                          : cfg::VoiceRepeat::K_Lesson.read();
+    return content == LearnContent::Words ? cfg::VoiceRepeat::D_Lesson : cfg::VoiceRepeat::K_Lesson;
+}
+
+content::Catalogue catalogueOf(LearnContent content)
+{
+    return content == LearnContent::Words ? content::Catalogue::Words : content::Catalogue::Texts;
+}
+
+// The lesson last chosen from the menu for a content (lesson 1 for words, 2 for texts before
+// any); a lesson the course does not hold falls back to the content's first lesson.
+QString lastLessonOf(LearnContent content, QWidget *parent)
+{
+    return openingLesson(
+        lastLessonKey(content).read(), catalogueOf(content),
+        [content](const QString &lesson) { lastLessonKey(content).write(lesson); }, parent);
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -306,10 +319,8 @@ void VoiceRepeatFrame::InitializationFrame()
     Lesson = cfg::VoiceRepeat::Lesson.read();
     // A lesson the content's catalogue does not list (lesson 1 has no texts) would open an
     // empty page: the lesson last chosen for that content is opened instead.
-    const content::Catalogue catalogue =
-        m_content == LearnContent::Words ? content::Catalogue::Words : content::Catalogue::Texts;
-    if (!content::lessonCatalogue(catalogue).contains(Lesson))
-        Lesson = lastLessonOf(m_content);
+    if (!content::lessonCatalogue(catalogueOf(m_content)).contains(Lesson))
+        Lesson = lastLessonOf(m_content, this);
     m_randomOrderCheck->setChecked(m_randomOrder);
     m_tempoSlider->setValue(tempo);
     setLessonCaption();
@@ -576,7 +587,7 @@ void VoiceRepeatFrame::onContentChosen(LearnContent content)
         return;
     m_content = content;
     cfg::VoiceRepeat::LearnContent.write(int(content));
-    Lesson = lastLessonOf(content);
+    Lesson = lastLessonOf(content, this);
     setLessonCaption();
     if (MainForm *main = shell().mainWindow())
         main->InitLesson_Menu();

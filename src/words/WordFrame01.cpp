@@ -15,6 +15,7 @@
 #include "app/MainForm.h"
 #include "app/MessageBox.h"
 #include "app/Shell.h"
+#include "app/StoredLesson.h"
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
@@ -81,7 +82,7 @@ void WordFrame01::InitializationFrame()
     audio().recorder().RecordedSoundFreeMemory();
 
     m_mute = firstmemo::mute();
-    Lesson = firstmemo::lesson();
+    Lesson = openingLesson(firstmemo::lesson(), lessonCatalogue(), firstmemo::writeLesson, this);
     m_speakTimesBox->setValue(firstmemo::speakTimes());
     m_pauseBox->setValue(firstmemo::pauseSeconds());
     m_randomBox->setChecked(firstmemo::randomOrder());

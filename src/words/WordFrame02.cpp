@@ -10,6 +10,7 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
+#include "app/StoredLesson.h"
 #include "app/StudyRecord.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
@@ -109,7 +110,9 @@ void WordFrame02::InitializationFrame()
     const FlagReset guard{m_initialising};
 
     m_randomOrder = cfg::WordFX::RandomOrder.read();
-    Lesson = cfg::WordFX::Lesson.read();
+    Lesson = openingLesson(
+        cfg::WordFX::Lesson.read(), lessonCatalogue(),
+        [](const QString &lesson) { cfg::WordFX::Lesson.write(lesson); }, this);
     m_speakTimesBox->setValue(cfg::WordFX::SpeakTimes.read());
     m_pauseBox->setValue(cfg::WordFX::JGTime.read());
     m_muteBox->setChecked(cfg::WordFX::Mute.read());

@@ -1,5 +1,6 @@
 // The course builder's checks of the course source: each broken source stops the build with
-// "file:line: message", a non-zero exit and an untouched output folder.
+// "file:line: message", a non-zero exit and an untouched output folder. Nothing outside the
+// source folder is read, and nothing outside the output folder is removed.
 
 #include "TestHome.h"
 
@@ -67,6 +68,7 @@ private slots:
     void brokenSource_data();
     void brokenSource();
     void speechChecksReadingsAndFindsAccents();
+    void staleLinksRemovedNotFollowed();
 
 private:
     QTemporaryDir m_built; // a finished build of the test course, copied by every case
@@ -138,66 +140,115 @@ void tst_CourseBuilder::brokenSource_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected"); // "file:line: message" without the folder
+    // Made before the build: "PATH" a link to a file outside the source, "PATH/" a link to a
+    // folder outside it, "-PATH" a folder removed from the source.
+    QTest::addColumn<QString>("change");
 
     QTest::newRow("missing column") << "words/03.tsv" << QByteArray("code\tgroup\thanzi\tkana\troma\tpos\n")
-                                    << "words/03.tsv:1: missing column 'meaning'";
+                                    << "words/03.tsv:1: missing column 'meaning'" << QString();
     QTest::newRow("lesson outside 1..20")
-        << "texts/21.tsv" << TextHeader << "texts/21.tsv:1: lesson 21 is outside";
+        << "texts/21.tsv" << TextHeader << "texts/21.tsv:1: lesson 21 is outside" << QString();
     QTest::newRow("malformed code") << "words/03.tsv"
                                     << WordHeader + "KZ1D03011\t单词1\t本\tほん\thon\t名\t书\n"
-                                    << "words/03.tsv:2: malformed sound code 'KZ1D03011'";
+                                    << "words/03.tsv:2: malformed sound code 'KZ1D03011'" << QString();
     QTest::newRow("word code as text code")
         << "texts/03.tsv" << TextHeader + "KZ1D0301001\t前文\t本です。\tほんです。\t是书。\n"
-        << "texts/03.tsv:2: malformed sound code";
+        << "texts/03.tsv:2: malformed sound code" << QString();
     QTest::newRow("duplicate code") << "words/03.tsv"
                                     << WordHeader
                                            + "KZ1D0301001\t单词1\t本\tほん\thon\t名\t书\n\n# "
                                              "again\nKZ1D0301001\t单词1\t本\tほん\thon\t名\t书\n"
-                                    << "words/03.tsv:5: duplicate sound code 'KZ1D0301001'";
+                                    << "words/03.tsv:5: duplicate sound code 'KZ1D0301001'" << QString();
     QTest::newRow("duplicate across lessons")
         << "texts/03.tsv" << TextHeader + "KZ1K0201001\t前文\t本です。\tほんです。\t是书。\n"
-        << "texts/03.tsv:2: sound code 'KZ1K0201001' names lesson 02, but the file is lesson 3";
+        << "texts/03.tsv:2: sound code 'KZ1K0201001' names lesson 02, but the file is lesson 3" << QString();
     QTest::newRow("lesson digits") << "words/03.tsv"
                                    << WordHeader + "KZ1D0401001\t单词1\t本\tほん\thon\t名\t书\n"
-                                   << "words/03.tsv:2: sound code 'KZ1D0401001' names lesson 04";
+                                   << "words/03.tsv:2: sound code 'KZ1D0401001' names lesson 04" << QString();
     QTest::newRow("group in a bare lesson")
         << "words/05.tsv" << WordHeader + "KZ1D0501001\t单词1\t一\tいち\tichi\t数\t一\n"
-        << "words/05.tsv:2: lesson 5 has one word group";
+        << "words/05.tsv:2: lesson 5 has one word group" << QString();
     QTest::newRow("bare group in a grouped lesson")
         << "words/03.tsv" << WordHeader + "KZ1D0301001\t\t本\tほん\thon\t名\t书\n"
-        << "words/03.tsv:2: group '' is not allowed in lesson 3";
+        << "words/03.tsv:2: group '' is not allowed in lesson 3" << QString();
     QTest::newRow("group digits") << "words/03.tsv"
                                   << WordHeader + "KZ1D0302001\t单词1\t本\tほん\thon\t名\t书\n"
-                                  << "words/03.tsv:2: sound code 'KZ1D0302001' must have 01";
+                                  << "words/03.tsv:2: sound code 'KZ1D0302001' must have 01" << QString();
     QTest::newRow("texts in lesson 1")
         << "texts/01.tsv" << TextHeader + "KZ1K0101001\t前文\t本です。\tほんです。\t是书。\n"
-        << "texts/01.tsv:2: part '前文' is not allowed in lesson 1";
+        << "texts/01.tsv:2: part '前文' is not allowed in lesson 1" << QString();
     QTest::newRow("reading text before lesson 6")
         << "texts/05.tsv" << TextHeader + "KZ1K0503001\t读解文\t本です。\tほんです。\t是书。\n"
-        << "texts/05.tsv:2: part '读解文' is not allowed in lesson 5";
+        << "texts/05.tsv:2: part '读解文' is not allowed in lesson 5" << QString();
     QTest::newRow("missing document")
         << "notes/grammar/tree.tsv"
         << QByteArray("key\tparent\ttitle\tdocument\n1\t\t语法\t\n2\t1\t第1课\tnone.html\n")
-        << "notes/grammar/tree.tsv:3: missing document 'none.html'";
+        << "notes/grammar/tree.tsv:3: missing document 'none.html'" << QString();
     QTest::newRow("unknown parent") << "notes/grammar/tree.tsv"
                                     << QByteArray(
                                            "key\tparent\ttitle\tdocument\n1\t\t语法\t\n2\t9\t第1课\t\n")
-                                    << "notes/grammar/tree.tsv:3: parent 9 is not a key";
+                                    << "notes/grammar/tree.tsv:3: parent 9 is not a key" << QString();
     QTest::newRow("broken picture") << "pictures/05_broken.png" << QByteArray("not a picture")
-                                    << "pictures/05_broken.png:1: missing or unreadable picture";
+                                    << "pictures/05_broken.png:1: missing or unreadable picture" << QString();
     QTest::newRow("recording without sound") << "recordings/KZ1D0101001.wav" << QByteArray("RIFF....WAVE")
-                                             << "words/01.tsv:3: KZ1D0101001: recording";
+                                             << "words/01.tsv:3: KZ1D0101001: recording" << QString();
     QTest::newRow("not in code page 932")
         << "words/03.tsv" << WordHeader + "KZ1D0301001\t单词1\t你们\tほん\thon\t名\t书\n"
-        << "words/03.tsv:2: column 'hanzi' does not survive code page 932: character '你'";
+        << "words/03.tsv:2: column 'hanzi' does not survive code page 932: character '你'" << QString();
     QTest::newRow("wave dash does not round-trip")
         << "texts/03.tsv"
         << TextHeader + "KZ1K0301001\t前文\t九時〜五時です。\tくじから ごじです。\t九点到五点。\n"
-        << "texts/03.tsv:2: column 'sentence' does not survive code page 932: character '〜'";
+        << "texts/03.tsv:2: column 'sentence' does not survive code page 932: character '〜'" << QString();
     QTest::newRow("kana group") << "kana/kana.tsv"
                                 << QByteArray(
                                        "code\thiragana\tkatakana\troma\tgroup\n001\tあ\tア\ta\tSeiOn\n")
-                                << "kana/kana.tsv:2: kana group 'SeiOn'";
+                                << "kana/kana.tsv:2: kana group 'SeiOn'" << QString();
+
+    const QByteArray TreeHeader = "key\tparent\ttitle\tdocument\n";
+    const QByteArray LongCell =
+        QByteArray("KZ1D0301001\t单词1\t") + QByteArray(70000, 'a') + "\tほん\thon\t名\t书\n";
+    QByteArray longLine = "KZ1D0301001\t单词1\t本\tほん\thon\t名\t书";
+    for (int i = 0; i < 110000; ++i)
+        longLine += "\textra1234";
+    const QString none;
+    QTest::newRow("cycle in the notes tree")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t\t语法\t\n2\t3\tA\t\n3\t2\tB\t\n"
+        << "notes/grammar/tree.tsv:3: parent links form a cycle: 2 -> 3 -> 2" << none;
+    QTest::newRow("node that is its own parent")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t1\t语法\t\n"
+        << "notes/grammar/tree.tsv:2: parent links form a cycle: 1 -> 1" << none;
+    QTest::newRow("absolute document")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t\t语法\t\n2\t1\tA\t/etc/passwd\n"
+        << "notes/grammar/tree.tsv:3: '/etc/passwd' is an absolute path" << none;
+    QTest::newRow("document escaping the source")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t\t语法\t\n2\t1\tA\t../../../outside/secret.html\n"
+        << "notes/grammar/tree.tsv:3: '../../../outside/secret.html' leads out of the source folder" << none;
+    QTest::newRow("document inside through ..")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t\t语法\t\n2\t1\tA\t../pronunciation/none.html\n"
+        << "notes/grammar/tree.tsv:3: missing document '../pronunciation/none.html'" << none;
+    QTest::newRow("document linked outside")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t\t语法\t\n2\t1\tA\tsecret.html\n"
+        << "notes/grammar/secret.html:1: symbolic link to"
+        << "notes/grammar/secret.html";
+    QTest::newRow("folder of documents linked outside")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t\t语法\t\n2\t1\tA\tlinked/secret.html\n"
+        << "notes/grammar/linked:1: symbolic link to"
+        << "notes/grammar/linked/";
+    QTest::newRow("picture linked outside")
+        << "pictures/01_red.png" << QByteArray() << "pictures/06_link.png:1: symbolic link to"
+        << "pictures/06_link.png";
+    QTest::newRow("help linked outside")
+        << "help/index.html" << QByteArray("<html></html>") << "help:1: symbolic link to"
+        << "help/";
+    QTest::newRow("cell too long") << "words/03.tsv" << WordHeader + LongCell
+                                   << "words/03.tsv:2: cell 3 ('hanzi') is longer than 65536 characters"
+                                   << none;
+    QTest::newRow("line too long") << "words/03.tsv" << WordHeader + longLine + "\n"
+                                   << "words/03.tsv:2: the line is longer than 1048576 characters" << none;
+    QTest::newRow("no word files") << "texts/02.tsv" << TextHeader << "error: course source"
+                                   << "-words";
+    QTest::newRow("word files without words") << "words/01.tsv" << WordHeader << "error: course source"
+                                              << "-words/02.tsv -words/05.tsv -words/06.tsv -words/20.tsv";
 }
 
 void tst_CourseBuilder::brokenSource()
@@ -205,6 +256,7 @@ void tst_CourseBuilder::brokenSource()
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
+    QFETCH(QString, change);
 
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("course"));
@@ -217,7 +269,23 @@ void tst_CourseBuilder::brokenSource()
     const QByteArray before = ini.readAll();
     ini.close();
 
-    writeFile(source + QLatin1Char('/') + file, content);
+    if (!content.isEmpty())
+        writeFile(source + QLatin1Char('/') + file, content);
+    // What a link would let the builder read.
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    writeFile(outside + QStringLiteral("/secret.html"), "secret");
+    for (const QString &item : change.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (item.startsWith(QLatin1Char('-'))) {
+            const QString path = source + QLatin1Char('/') + item.mid(1);
+            QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        } else if (item.endsWith(QLatin1Char('/'))) {
+            const QString link = source + QLatin1Char('/') + item.chopped(1);
+            QDir(link).removeRecursively();
+            QVERIFY(QFile::link(outside, link));
+        } else {
+            QVERIFY(QFile::link(outside + QStringLiteral("/secret.html"), source + QLatin1Char('/') + item));
+        }
+    }
     const Run run = build(source, out);
     QCOMPARE(run.exitCode, 1);
     const QString message = run.err.trimmed().replace(source + QLatin1Char('/'), QString());
@@ -225,6 +293,29 @@ void tst_CourseBuilder::brokenSource()
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), before);
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/.coursebuilder-staging")));
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QDir(m_built.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// A staging folder or Help folder left as a link (by a crash or by someone else) is replaced:
+// the link goes, what it points to stays.
+void tst_CourseBuilder::staleLinksRemovedNotFollowed()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("program"));
+    const QString keep = dir.filePath(QStringLiteral("keep"));
+    writeFile(keep + QStringLiteral("/precious.txt"), "precious");
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QFile::link(keep, out + QStringLiteral("/.coursebuilder-staging")));
+    QVERIFY(QFile::link(keep, out + QStringLiteral("/Help")));
+
+    const Run run = build(QStringLiteral(HOSHI_TEST_COURSE_SOURCE), out);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFile::exists(keep + QStringLiteral("/precious.txt")));
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/.coursebuilder-staging")));
+    QVERIFY(!QFileInfo(out + QStringLiteral("/Help")).isSymLink());
+    QVERIFY(QFile::exists(out + QStringLiteral("/Help/index.html")));
+    QVERIFY(!QFile::exists(keep + QStringLiteral("/index.html")));
 }
 
 QTEST_GUILESS_MAIN(tst_CourseBuilder)

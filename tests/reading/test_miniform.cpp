@@ -487,12 +487,13 @@ void TestMiniForm::stopAutoPlayRandomAndMute()
 void TestMiniForm::lessonChoiceWhilePlayingRestartsOnItsFirstWord()
 {
     Session s;
-    // A lesson without words shows nothing, plays nothing and never advances.
+    // A stored lesson the course does not hold is said once, and the first lesson plays.
     cfg::WordMini::Lesson.write(QStringLiteral("Hoshi第3课"));
     QVERIFY(s.openStrip());
-    QTest::qWait(1200);
-    QVERIFY(s.scripted().clips.isEmpty());
-    QCOMPARE(s.word(), QString());
+    QCOMPARE(s.asked.size(), 1);
+    QVERIFY(s.asked.first().text.contains(QStringLiteral("Hoshi第3课")));
+    QCOMPARE(cfg::WordMini::Lesson.read(), QStringLiteral("Hoshi第1课"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("私 (わたし)"), 3000);
     s.chooseLesson(QStringLiteral("Hoshi第1课"));
     QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("あなた"), 3000); // second word of lesson 1
     s.chooseLesson(QStringLiteral("Hoshi第5课"));

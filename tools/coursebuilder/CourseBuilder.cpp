@@ -4,6 +4,8 @@
 #include "OpenJTalk.h"
 #include "Reading.h"
 #include "SpeechDictionary.h"
+#include "RemoveTree.h"
+#include "SourceChecks.h"
 #include "Tsv.h"
 
 #include "content/ContentDatabases.h"
@@ -335,7 +337,7 @@ void readKana(const QString &source, Course &course)
     }
 }
 
-NotesTree readNotes(const QString &dir)
+NotesTree readNotes(const SourceFolder &folder, const QString &dir)
 {
     NotesTree tree;
     const QString path = QDir(dir).filePath(QStringLiteral("tree.tsv"));
@@ -346,6 +348,7 @@ NotesTree readNotes(const QString &dir)
     QSet<int> keys;
     QSet<QString> documentTitles;
     QVector<std::pair<const TsvRecord *, int>> parents;
+    QVector<TreeLink> links;
     for (const TsvRecord &r : t.records()) {
         Node n;
         bool ok = false;
@@ -367,7 +370,7 @@ NotesTree readNotes(const QString &dir)
             t.fail(r, QStringLiteral("the node has no title"));
         const QString document = t.cell(r, QStringLiteral("document"));
         if (!document.isEmpty()) {
-            QFile f(QDir(dir).filePath(document));
+            QFile f(folder.confined(dir, document, path, r.line));
             if (!f.open(QIODevice::ReadOnly))
                 t.fail(r, QStringLiteral("missing document '%1'").arg(document));
             n.html = f.readAll();
@@ -376,10 +379,12 @@ NotesTree readNotes(const QString &dir)
             documentTitles.insert(n.title);
         }
         tree.nodes.append(n);
+        links.append({n.key, n.parent, r.line});
     }
     for (const auto &[record, parent] : parents)
         if (!keys.contains(parent))
             t.fail(*record, QStringLiteral("parent %1 is not a key of the tree").arg(parent));
+    checkNoCycles(path, links);
     return tree;
 }
 
@@ -643,7 +648,7 @@ void moveIntoPlace(const QString &staging, const QString &out)
 {
     const QString help = QDir(out).filePath(QStringLiteral("Help"));
     if (QFileInfo::exists(QDir(staging).filePath(QStringLiteral("Help"))))
-        QDir(help).removeRecursively();
+        removeTree(help);
     QDirIterator it(staging, QDir::Files, QDirIterator::Subdirectories);
     QStringList files;
     while (it.hasNext())
@@ -694,14 +699,17 @@ BuildSummary buildCourse(const BuildOptions &options)
         throw std::runtime_error(
             QStringLiteral("course source folder %1 not found").arg(source).toUtf8().toStdString());
 
-    // Read and check the whole source first.
+    // Read and check the whole source first; nothing outside the source folder is read.
+    const SourceFolder folder(source);
+    folder.checkLinks();
     Course course;
     QSet<QString> codes;
     readWords(source, course, codes);
+    checkNotEmpty(source, int(course.words.size()));
     readTexts(source, course, codes);
     readKana(source, course);
-    course.pronunciation = readNotes(QDir(source).filePath(QStringLiteral("notes/pronunciation")));
-    course.grammar = readNotes(QDir(source).filePath(QStringLiteral("notes/grammar")));
+    course.pronunciation = readNotes(folder, QDir(source).filePath(QStringLiteral("notes/pronunciation")));
+    course.grammar = readNotes(folder, QDir(source).filePath(QStringLiteral("notes/grammar")));
     readPictures(source, course);
 
     // Keys of this build.
@@ -776,11 +784,13 @@ BuildSummary buildCourse(const BuildOptions &options)
     // Staging folder inside the output folder, so that the final moves are renames.
     QDir().mkpath(out);
     const QString staging = QDir(out).filePath(QStringLiteral(".coursebuilder-staging"));
-    QDir(staging).removeRecursively();
+    // Left over by an interrupted build: removed, and a link there is removed as a link.
+    if (!removeTree(staging))
+        throw std::runtime_error(QStringLiteral("cannot remove %1").arg(staging).toUtf8().toStdString());
     struct Cleanup
     {
         QString dir;
-        ~Cleanup() { QDir(dir).removeRecursively(); }
+        ~Cleanup() { removeTree(dir); }
     } cleanup{staging};
     const QString data = QDir(staging).filePath(QStringLiteral("data"));
     const QString scratch = QDir(staging).filePath(QStringLiteral("scratch"));
@@ -986,7 +996,7 @@ BuildSummary buildCourse(const BuildOptions &options)
     const QString help = QDir(source).filePath(QStringLiteral("help"));
     if (QFileInfo(help).isDir())
         copyTreeInto(help, QDir(staging).filePath(QStringLiteral("Help")));
-    QDir(scratch).removeRecursively();
+    removeTree(scratch);
 
     moveIntoPlace(staging, out);
     QDir().mkpath(QDir(out).filePath(QStringLiteral("Temp")));

@@ -1,7 +1,8 @@
 #pragma once
 // Tab-separated course tables: a header line naming the columns, one record per line; empty
 // lines and lines starting with '#' are skipped; an empty cell is a null value. Every record
-// keeps its file and line for error messages.
+// keeps its file and line for error messages. Files, lines and cells have upper bounds, so that
+// a damaged or hostile source fails with its file and line instead of exhausting memory.
 
 #include <QHash>
 #include <QString>
@@ -19,6 +20,10 @@ public:
     SourceError(const QString &file, int line, const QString &message);
     QString text() const { return QString::fromUtf8(what()); }
 };
+
+constexpr qint64 MaxTableBytes = 32 * 1024 * 1024;
+constexpr int MaxLineChars = 1024 * 1024;
+constexpr int MaxCellChars = 64 * 1024;
 
 struct TsvRecord
 {

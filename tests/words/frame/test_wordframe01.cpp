@@ -791,9 +791,11 @@ void TestWordFrame01::closeAndReopenOffersToContinue()
 void TestWordFrame01::emptySelectionWritesTheNextMode()
 {
     Session s;
-    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第3课"));
     WordFrame01 *f = s.open();
     QVERIFY(f);
+    // A lesson without words (the menu lists only lessons of the course; chosen directly here).
+    f->selectLesson(QStringLiteral("Hoshi第3课"), {});
+    QVERIFY(Session::waitLoaded(f));
     QCOMPARE(label(f, "LL_JSPanel")->text(), QStringLiteral("0/0"));
     button(f, "sSpeedButton3")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -807,7 +809,9 @@ void TestWordFrame01::emptySelectionWritesTheNextMode()
     f = s.open();
     QVERIFY(f);
     QCOMPARE(page(f), 0);
-    QVERIFY(s.asked.isEmpty());
+    // Only the note that the stored lesson is not in the course; no offer to go on.
+    QCOMPARE(s.asked.size(), 1);
+    QVERIFY(s.asked.first().text.contains(QStringLiteral("Hoshi第3课")));
 }
 
 void TestWordFrame01::refusedDeviceIsReported()
