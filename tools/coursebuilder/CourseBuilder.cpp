@@ -3,9 +3,9 @@
 #include "AudioMaker.h"
 #include "OpenJTalk.h"
 #include "Reading.h"
-#include "SpeechDictionary.h"
 #include "RemoveTree.h"
 #include "SourceChecks.h"
+#include "SpeechDictionary.h"
 #include "Tsv.h"
 
 #include "content/ContentDatabases.h"
