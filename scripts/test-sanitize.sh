@@ -12,7 +12,9 @@ source "$ROOT/scripts/test-audio.sh"
 start_test_audio
 trap stop_test_audio EXIT
 
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:abort_on_error=0"
+# No strict_string_checks: it makes the strndup check read past a counted string that has no
+# NUL, which libxkbcommon-x11 passes legitimately (XCB replies) when Qt's xcb platform starts.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The damaged-file test waits longer for a program that runs slower.
