@@ -141,7 +141,7 @@ void tst_CourseBuilder::brokenSource_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected"); // "file:line: message" without the folder
     // Made before the build: "PATH" a link to a file outside the source, "PATH/" a link to a
-    // folder outside it, "-PATH" a folder removed from the source.
+    // folder outside it, "-PATH" a folder removed from the source, "+PATH" a sparse file of 33 MiB.
     QTest::addColumn<QString>("change");
 
     QTest::newRow("missing column") << "words/03.tsv" << QByteArray("code\tgroup\thanzi\tkana\troma\tpos\n")
@@ -245,6 +245,17 @@ void tst_CourseBuilder::brokenSource_data()
                                    << none;
     QTest::newRow("line too long") << "words/03.tsv" << WordHeader + longLine + "\n"
                                    << "words/03.tsv:2: the line is longer than 1048576 characters" << none;
+    QTest::newRow("document too large")
+        << "notes/grammar/tree.tsv" << TreeHeader + "1\t\t语法\t\n2\t1\tA\tbig.html\n"
+        << "notes/grammar/tree.tsv:3: document 'big.html': the file is larger than 32 MiB"
+        << "+notes/grammar/big.html";
+    QTest::newRow("recording too large")
+        << "words/01.tsv" << QByteArray()
+        << "words/01.tsv:3: KZ1D0101001: recording recordings/KZ1D0101001.wav: the file is larger than 32 MiB"
+        << "+recordings/KZ1D0101001.wav";
+    QTest::newRow("picture too large")
+        << "pictures/01_red.png" << QByteArray() << "pictures/07_big.png:1: the file is larger than 32 MiB"
+        << "+pictures/07_big.png";
     QTest::newRow("no word files") << "texts/02.tsv" << TextHeader << "error: course source"
                                    << "-words";
     QTest::newRow("word files without words") << "words/01.tsv" << WordHeader << "error: course source"
@@ -278,6 +289,11 @@ void tst_CourseBuilder::brokenSource()
         if (item.startsWith(QLatin1Char('-'))) {
             const QString path = source + QLatin1Char('/') + item.mid(1);
             QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        } else if (item.startsWith(QLatin1Char('+'))) {
+            QFile big(source + QLatin1Char('/') + item.mid(1));
+            QVERIFY(QDir().mkpath(QFileInfo(big).path()));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(33 * 1024 * 1024));
         } else if (item.endsWith(QLatin1Char('/'))) {
             const QString link = source + QLatin1Char('/') + item.chopped(1);
             QDir(link).removeRecursively();

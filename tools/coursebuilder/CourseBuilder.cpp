@@ -318,8 +318,11 @@ void readKana(const QString &source, Course &course)
         if (k.hiragana.isEmpty())
             t.fail(r, QStringLiteral("the kana has no hiragana"));
         QFile rules(QDir(dir).filePath(QStringLiteral("rules/%1.html").arg(k.code)));
-        if (rules.open(QIODevice::ReadOnly))
+        if (rules.open(QIODevice::ReadOnly)) {
+            if (rules.size() > MaxSourceFileBytes)
+                throw SourceError(rules.fileName(), 1, tooLargeText());
             k.rules = rules.readAll();
+        }
         course.kana.append(k);
     }
 
@@ -373,6 +376,8 @@ NotesTree readNotes(const SourceFolder &folder, const QString &dir)
             QFile f(folder.confined(dir, document, path, r.line));
             if (!f.open(QIODevice::ReadOnly))
                 t.fail(r, QStringLiteral("missing document '%1'").arg(document));
+            if (f.size() > MaxSourceFileBytes)
+                t.fail(r, QStringLiteral("document '%1': %2").arg(document, tooLargeText()));
             n.html = f.readAll();
             if (documentTitles.contains(n.title))
                 t.fail(r, QStringLiteral("duplicate document title '%1'").arg(n.title));
@@ -393,6 +398,8 @@ void readPictures(const QString &source, Course &course)
     const QDir dir(QDir(source).filePath(QStringLiteral("pictures")));
     for (const QString &name : dir.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
         const QString path = dir.filePath(name);
+        if (QFileInfo(path).size() > MaxSourceFileBytes)
+            throw SourceError(path, 1, tooLargeText());
         QImage image;
         if (!image.load(path, "PNG"))
             throw SourceError(path, 1, QStringLiteral("missing or unreadable picture"));
@@ -474,7 +481,9 @@ void makeClips(QVector<Clip> &clips, Voice voice, const SpeechEngine &engine, in
             Clip &c = clips[i];
             const QString tmp = QDir(scratch).filePath(QStringLiteral("w%1").arg(worker));
             try {
-                if (!c.recording.isEmpty()) {
+                if (!c.recording.isEmpty() && QFileInfo(c.recording).size() > MaxSourceFileBytes) {
+                    c.error = QStringLiteral("recording %1: %2").arg(c.recording, tooLargeText());
+                } else if (!c.recording.isEmpty()) {
                     if (c.recording.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
                         const Pcm check = readSoundFile(c.recording);
                         if (check.samples.empty())

@@ -8,14 +8,18 @@ SourceError::SourceError(const QString &file, int line, const QString &message)
     : std::runtime_error(QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message).toUtf8().toStdString())
 {}
 
+QString tooLargeText()
+{
+    return QStringLiteral("the file is larger than %1 MiB").arg(MaxSourceFileBytes / (1024 * 1024));
+}
+
 TsvTable::TsvTable(const QString &path, const QStringList &requiredColumns) : m_path(path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SourceError(path, 0, QStringLiteral("cannot read the file"));
-    if (file.size() > MaxTableBytes)
-        throw SourceError(
-            path, 0, QStringLiteral("the file is larger than %1 MiB").arg(MaxTableBytes / (1024 * 1024)));
+    if (file.size() > MaxSourceFileBytes)
+        throw SourceError(path, 0, tooLargeText());
     QString content = QString::fromUtf8(file.readAll());
     if (content.startsWith(QChar(0xFEFF)))
         content.remove(0, 1);

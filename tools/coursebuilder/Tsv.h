@@ -21,9 +21,13 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
-constexpr qint64 MaxTableBytes = 32 * 1024 * 1024;
+// The largest file read from the source: a table, a document, a picture or a recording.
+constexpr qint64 MaxSourceFileBytes = 32 * 1024 * 1024;
 constexpr int MaxLineChars = 1024 * 1024;
 constexpr int MaxCellChars = 64 * 1024;
+
+// "the file is larger than 32 MiB"
+QString tooLargeText();
 
 struct TsvRecord
 {
