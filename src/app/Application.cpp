@@ -88,6 +88,19 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
             },
             Qt::QueuedConnection);
     });
+    settings().setKeptAsideHandler([](const QString &path, const QString &keptAs) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [path, keptAs] {
+                showInfo(QStringLiteral(
+                             "设置文件中有无法识别的内容：\n%1\n已按可读的部分继续使用，原文件已另存为：\n%2")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(keptAs)));
+            },
+            Qt::QueuedConnection);
+    });
     // Start-up tests shorten the splash.
     bool splashOk = false;
     if (const int splashMs = qEnvironmentVariableIntValue("HOSHI_SPLASH_MS", &splashOk); splashOk)
@@ -113,6 +126,7 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
                  main);
     const int rc = app.exec();
     settings().setWriteFailureHandler({});
+    settings().setKeptAsideHandler({});
     delete main;
     delete about;
     return rc;

@@ -34,9 +34,12 @@ QString decodeSettingsText(const QByteArray &bytes)
 
 namespace {
 
-QStringList splitLines(const QByteArray &bytes)
+QStringList splitLines(const QByteArray &bytes, bool *lossy)
 {
     QString text = decodeSettingsText(bytes);
+    // Bytes no decoding accepts come out as U+FFFD; a file holding that character itself
+    // (as UTF-8) is not counted as lossy.
+    *lossy = text.count(QChar(0xFFFD)) > bytes.count("\xEF\xBF\xBD");
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -150,7 +153,7 @@ const SettingsFile::Parsed &SettingsFile::parsed() const
     m_parsed = Parsed{};
     QFile file(m_path);
     if (isFile && file.open(QIODevice::ReadOnly))
-        m_parsed.lines = splitLines(file.readAll());
+        m_parsed.lines = splitLines(file.readAll(), &m_parsed.lossy);
     m_parsed.size = size;
     m_parsed.modified = modified;
     m_parsed.valid = true;
@@ -238,6 +241,29 @@ void setKey(QStringList &lines, const QString &section, const QString &key, cons
 
 } // namespace
 
+// Copies a file whose bytes did not all decode to "<name>.damaged-<date>-<time>" before it is
+// rewritten; true when there was nothing to keep or the copy was made. One copy a run: a
+// rewrite that then fails does not copy the same file again at every later write.
+bool SettingsFile::keepLossyOriginal(QString *reason)
+{
+    if (!m_parsed.valid || !m_parsed.lossy || m_keptAside)
+        return true;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = m_path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    QFile original(m_path);
+    if (!original.copy(aside)) {
+        *reason =
+            QStringLiteral("文件中有无法识别的内容，且无法另存原文件（%1）").arg(original.errorString());
+        return false;
+    }
+    m_keptAside = true;
+    if (m_onKeptAside)
+        m_onKeptAside(QFileInfo(m_path).absoluteFilePath(), QFileInfo(aside).absoluteFilePath());
+    return true;
+}
+
 // Replaces the file with the lines: a new file is written and then takes the old one's place.
 bool SettingsFile::save(const QStringList &lines)
 {
@@ -246,6 +272,8 @@ bool SettingsFile::save(const QStringList &lines)
     QString reason;
     if (QFileInfo(m_path).isDir()) {
         reason = QStringLiteral("同名的文件夹已存在");
+    } else if (!keepLossyOriginal(&reason)) {
+        // The original could not be kept: leave it as it is rather than lose part of it.
     } else if (file.open(QIODevice::WriteOnly)) {
         file.write(lines.join(QLatin1String("\r\n")).toUtf8() + "\r\n");
         ok = file.commit();

@@ -13,7 +13,8 @@ namespace hoshi {
 // and falls back to the default given at the read, every write updates the file at once
 // (written to a new file that then replaces the old one). Other lines stay as they are.
 // The file is read as UTF-8, UTF-16 with a byte-order mark, or otherwise code page 936,
-// with CR, LF or CRLF line ends; it is written as UTF-8 with CRLF. The parsed file is kept
+// with CR, LF or CRLF line ends; it is written as UTF-8 with CRLF (a file with bytes that
+// decode to nothing is first copied aside, so no byte is lost). The parsed file is kept
 // while its size and modification time are unchanged, so edits made outside are seen.
 class SettingsFile
 {
@@ -41,6 +42,11 @@ public:
     using WriteFailureHandler = std::function<void(const QString &path, const QString &reason)>;
     void setWriteFailureHandler(WriteFailureHandler handler) { m_onWriteFailure = std::move(handler); }
 
+    // Called with the file and the copy when a file whose bytes did not all decode (binary
+    // bytes, a broken encoding) was kept aside, unchanged, before its first rewrite.
+    using KeptAsideHandler = std::function<void(const QString &path, const QString &keptAs)>;
+    void setKeptAsideHandler(KeptAsideHandler handler) { m_onKeptAside = std::move(handler); }
+
 private:
     // The file's lines and, for each "section\nkey" (lower case), the line of its first
     // occurrence; reparsed when the file's size or time changes.
@@ -51,16 +57,20 @@ private:
         QDateTime modified;
         QStringList lines;
         QHash<QString, int> keyLines;
+        bool lossy = false; // some bytes decoded to U+FFFD: rewriting would lose them
     };
     const Parsed &parsed() const;
     void index(Parsed &p) const;
     bool lookup(const QString &section, const QString &key, QString *value) const;
     bool save(const QStringList &lines);
+    bool keepLossyOriginal(QString *reason);
 
     QString m_path;
     mutable Parsed m_parsed;
     WriteFailureHandler m_onWriteFailure;
+    KeptAsideHandler m_onKeptAside;
     bool m_failureReported = false;
+    bool m_keptAside = false;
 };
 
 // The text of a settings file's bytes: UTF-8 (with or without a byte-order mark), UTF-16

@@ -17,7 +17,7 @@ private slots:
     void integersAndBooleans_data();
     void integersAndBooleans();
     void chineseTextRoundTrip();
-    void garbageReadsDefaults();
+    void garbageReadsDefaultsAndIsKept();
     void failedWriteKeepsOldFile();
     void restoreWritesRestoreValues();
     void encodingsAndLineEnds_data();
@@ -118,7 +118,7 @@ void TestSettings::chineseTextRoundTrip()
     QCOMPARE(again.ReadString("MP3Out", "OutPath", ""), QString("/home/学生/日语 MP3"));
 }
 
-void TestSettings::garbageReadsDefaults()
+void TestSettings::garbageReadsDefaultsAndIsKept()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Config.ini");
@@ -130,10 +130,17 @@ void TestSettings::garbageReadsDefaults()
     f.write(junk);
     f.close();
     SettingsFile s(path);
+    QStringList kept;
+    s.setKeptAsideHandler([&](const QString &, const QString &copy) { kept << copy; });
     QCOMPARE(s.ReadInteger("System", "SkinColor", 0), 0);
     QCOMPARE(s.ReadString("WordCJ", "Lesson", "Hoshi第1课"), QString("Hoshi第1课"));
     QVERIFY(s.WriteInteger("System", "SkinColor", 3));
     QCOMPARE(s.ReadInteger("System", "SkinColor", 0), 3);
+    // Bytes that decode to nothing are kept, unchanged, before the first rewrite, and only once.
+    QVERIFY(s.WriteInteger("System", "Tempo", 4));
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(QDir(dir.path()).entryList({"Config.ini.damaged-*"}).size(), 1);
+    QCOMPARE(readBytes(kept.first()), junk);
 }
 
 void TestSettings::failedWriteKeepsOldFile()
@@ -215,6 +222,8 @@ void TestSettings::encodingsAndLineEnds()
     SettingsFile again(path);
     QCOMPARE(again.ReadString("WordCJ", "Lesson", "?"), QStringLiteral("Hoshi第3课"));
     QCOMPARE(again.ReadInteger("System", "Tempo", 0), 6);
+    // Every byte decoded: nothing to keep aside.
+    QVERIFY(QDir(dir.path()).entryList({"Config.ini.damaged-*"}).isEmpty());
 }
 
 void TestSettings::largeFileParsedOnceOutsideEditsSeen()

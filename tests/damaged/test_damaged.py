@@ -92,8 +92,9 @@ def readonly(folder, rel):
 # text that must survive (None = no check).
 CASES = [
     # Settings.
-    # Binary bytes are no settings text: the file must still be there and readable.
-    ("config-binary", lambda d: write(d, "Config.ini", garbage(4096, 1)), None, None, ""),
+    # Binary bytes are no settings text: they are kept aside, unchanged, before the first rewrite.
+    ("config-binary", lambda d: write(d, "Config.ini", garbage(4096, 1)), None,
+     r"设置文件中有无法识别的内容.*Config\.ini\.damaged-", None),
     ("config-huge", lambda d: write(d, "Config.ini", huge_settings()), None, None, MARKER),
     ("config-utf16", lambda d: write(d, "Config.ini", b"\xff\xfe" + settings_text().encode("utf-16-le")),
      None, None, MARKER),
