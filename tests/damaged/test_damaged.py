@@ -111,6 +111,8 @@ CASES = [
     ("words-missing-table", lambda d: shutil.copyfile(os.path.join(d, "data/GData.dat"), os.path.join(d, WORDS)),
      WORD_FRAME, r"KAZEOneData\.dat", None),
     ("texts-truncated", lambda d: truncate(d, WORDS), READING_FRAME, r"KAZEOneData\.dat", None),
+    ("content-ini-missing", lambda d: os.remove(os.path.join(d, "data/Content.ini")), WORD_FRAME,
+     r"Content\.ini.*重新安装", None),
     ("word-key-check", lambda d: edit_content_ini(d, "WordKeyCheck", "0000"), WORD_FRAME, r"单词.*(密钥|钥)", None),
     # Store of unfinished words.
     ("store-garbage", lambda d: write(d, STORE, garbage(8192, 3)), WORD_FRAME, r"TempDB", None),
