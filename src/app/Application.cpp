@@ -20,6 +20,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace hoshi {
@@ -37,6 +38,17 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
     return false;
 }
+
+namespace {
+
+// Shows a message box from the event loop, once it runs again.
+void showLater(std::function<void()> show)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(show), Qt::QueuedConnection);
+}
+
+} // namespace
 
 void setupApplication(QApplication &app)
 {
@@ -73,33 +85,22 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
     QDir().mkpath(programPath(QStringLiteral("Temp")));
 
     auto *about = new AboutForm;
-    // A settings file that cannot be written is said once, from the event loop.
+    // What the settings file reports is said from the event loop: the report comes from inside
+    // a write, which may run in the middle of any other step.
     settings().setWriteFailureHandler([](const QString &path, const QString &reason) {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [path, reason] {
-                showError(QStringLiteral(
-                              "设置文件无法保存：\n%1\n原因：%2\n本次运行中更改的设置和学习进度将不会被保存。"
-                              "请检查该文件是否为只读，或者是否有同名的文件夹。")
-                              .arg(QDir::toNativeSeparators(path), reason));
-            },
-            Qt::QueuedConnection);
+        showLater([path, reason] {
+            showError(QStringLiteral(
+                          "设置文件无法保存：\n%1\n原因：%2\n本次运行中更改的设置和学习进度将不会被保存。"
+                          "请检查该文件是否为只读，或者是否有同名的文件夹。")
+                          .arg(QDir::toNativeSeparators(path), reason));
+        });
     });
     settings().setKeptAsideHandler([](const QString &path, const QString &keptAs) {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [path, keptAs] {
-                showInfo(QStringLiteral(
-                             "设置文件中有无法识别的内容：\n%1\n已按可读的部分继续使用，原文件已另存为：\n%2")
-                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(keptAs)));
-            },
-            Qt::QueuedConnection);
+        showLater([path, keptAs] {
+            showInfo(QStringLiteral(
+                         "设置文件中有无法识别的内容：\n%1\n已按可读的部分继续使用，原文件已另存为：\n%2")
+                         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(keptAs)));
+        });
     });
     // Start-up tests shorten the splash.
     bool splashOk = false;
