@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "audio/AudioService.h"
 #include "content/ProgramFolder.h"
+#include "widgets/TempoSlider.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -44,14 +45,7 @@ SetupForm::SetupForm(Shell &shell, QWidget *parent)
     auto *tempoBox = new QGroupBox(QStringLiteral("朗读速度"), this);
     auto *tempoRow = new QHBoxLayout(tempoBox);
     tempoRow->setContentsMargins(12, 14, 12, 14);
-    sTrackBar1 = new QSlider(Qt::Horizontal, tempoBox);
-    sTrackBar1->setObjectName(QStringLiteral("sTrackBar1"));
-    sTrackBar1->setRange(-50, 50);
-    sTrackBar1->setPageStep(5);
-    sTrackBar1->setSingleStep(1);
-    sTrackBar1->setTickInterval(5);
-    sTrackBar1->setTickPosition(QSlider::TicksBothSides);
-    sTrackBar1->setAccessibleName(QStringLiteral("朗读速度"));
+    sTrackBar1 = makeTempoSlider(tempoBox, QSlider::TicksBothSides);
     sSpeedButton1 = new QToolButton(tempoBox);
     sSpeedButton1->setObjectName(QStringLiteral("sSpeedButton1"));
     sSpeedButton1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));

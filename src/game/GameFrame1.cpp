@@ -12,6 +12,7 @@
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
 #include "widgets/BalloonHint.h"
+#include "widgets/TempoSlider.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -99,14 +100,9 @@ void GameFrame1::buildControls()
     m_iconsBox = box("sCheckBox3", QStringLiteral("图标提示"));
     m_unlimitedBox = box("sCheckBox4", QStringLiteral("不限时间"));
 
-    m_tempoSlider = new QSlider(Qt::Horizontal, options);
-    m_tempoSlider->setObjectName(QStringLiteral("sTrackBar1"));
-    m_tempoSlider->setRange(-50, 50);
-    m_tempoSlider->setPageStep(5);
+    m_tempoSlider = makeTempoSlider(options);
     m_tempoSlider->setTickInterval(10);
-    m_tempoSlider->setTickPosition(QSlider::TicksBelow);
     m_tempoSlider->setMinimumWidth(120);
-    m_tempoSlider->setAccessibleName(QStringLiteral("朗读速度"));
     auto *tempoCaption = new QLabel(QStringLiteral("朗读速度"), options);
     tempoCaption->setBuddy(m_tempoSlider);
 
@@ -117,12 +113,6 @@ void GameFrame1::buildControls()
     auto *timeCaption = new QLabel(QStringLiteral("计    时:"), options);
 
     SelLessonLabel = new LessonLabel(options);
-    SelLessonLabel->setObjectName(QStringLiteral("SelLessonLabel"));
-    SelLessonLabel->setCursor(Qt::PointingHandCursor);
-    SelLessonLabel->setFocusPolicy(Qt::StrongFocus);
-    SelLessonLabel->setToolTip(QStringLiteral("点击这里，选择学习课程！"));
-    SelLessonLabel->setStyleSheet(QStringLiteral(
-        "QLabel { color: palette(highlight); text-decoration: underline; font-weight: bold; }"));
     SelLessonLabel->installEventFilter(this);
     auto *lessonCaption = new QLabel(QStringLiteral("学习课程:"), options);
 

@@ -5,6 +5,7 @@
 
 #include "content/TableCursor.h"
 #include "widgets/BalloonHint.h"
+#include "widgets/TempoSlider.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,13 +103,8 @@ void TextFrame01::buildOptions()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
 
-    SelLessonLabel = named(new LessonLabel(panel), "SelLessonLabel");
+    SelLessonLabel = new LessonLabel(panel);
     SelLessonLabel->setFont(chineseFont(11, true));
-    SelLessonLabel->setCursor(Qt::PointingHandCursor);
-    SelLessonLabel->setFocusPolicy(Qt::StrongFocus);
-    SelLessonLabel->setToolTip(QStringLiteral("点击这里，选择学习课程！"));
-    SelLessonLabel->setStyleSheet(
-        QStringLiteral("QLabel { color: palette(highlight); text-decoration: underline; }"));
     SelLessonLabel->installEventFilter(this);
     m_partCombo = named(new QComboBox(panel), "sComboBox1");
     m_partCombo->setMinimumWidth(110);
@@ -122,14 +118,8 @@ void TextFrame01::buildOptions()
     m_pauseSpin->setAccessibleName(QStringLiteral("间隔时间"));
     m_loopCheck = named(new QCheckBox(QStringLiteral("循环播放"), panel), "sCheckBox1");
     m_muteCheck = named(new QCheckBox(QStringLiteral("关闭声音"), panel), "sCheckBox2");
-    m_tempoSlider = named(new QSlider(Qt::Horizontal, panel), "sTrackBar1");
-    m_tempoSlider->setRange(-50, 50);
-    m_tempoSlider->setSingleStep(1);
-    m_tempoSlider->setPageStep(5);
-    m_tempoSlider->setTickInterval(5);
-    m_tempoSlider->setTickPosition(QSlider::TicksBelow);
+    m_tempoSlider = makeTempoSlider(panel);
     m_tempoSlider->setMinimumWidth(160);
-    m_tempoSlider->setAccessibleName(QStringLiteral("朗读速度"));
 
     grid->addWidget(new QLabel(QStringLiteral("学习课程:"), panel), 0, 0);
     grid->addWidget(SelLessonLabel, 0, 1);

@@ -15,6 +15,7 @@
 #include "widgets/BalloonHint.h"
 #include "widgets/ButtonActivation.h"
 #include "widgets/FrequencyBarsView.h"
+#include "widgets/TempoSlider.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,24 +115,10 @@ QWidget *VoiceRepeatFrame::buildOptionBar()
     m_randomOrderCheck = new QCheckBox(QStringLiteral("随机顺序"), bar);
     m_randomOrderCheck->setObjectName(QStringLiteral("randomOrderCheck"));
 
-    m_tempoSlider = new QSlider(Qt::Horizontal, bar);
-    m_tempoSlider->setObjectName(QStringLiteral("sTrackBar1"));
-    m_tempoSlider->setRange(-50, 50);
-    m_tempoSlider->setTickInterval(5);
-    m_tempoSlider->setTickPosition(QSlider::TicksBelow);
-    m_tempoSlider->setPageStep(5);
+    m_tempoSlider = makeTempoSlider(bar);
     m_tempoSlider->setMinimumWidth(140);
-    m_tempoSlider->setAccessibleName(QStringLiteral("朗读速度"));
 
     SelLessonLabel = new LessonLabel(bar);
-    SelLessonLabel->setObjectName(QStringLiteral("SelLessonLabel"));
-    SelLessonLabel->setFocusPolicy(Qt::StrongFocus);
-    SelLessonLabel->setCursor(Qt::PointingHandCursor);
-    SelLessonLabel->setToolTip(QStringLiteral("点击选择学习课程"));
-    QFont lessonFont = SelLessonLabel->font();
-    lessonFont.setBold(true);
-    lessonFont.setUnderline(true);
-    SelLessonLabel->setFont(lessonFont);
     SelLessonLabel->installEventFilter(this);
 
     m_wordsRadio = new QRadioButton(QStringLiteral("单词"), bar);

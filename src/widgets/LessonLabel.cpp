@@ -49,6 +49,9 @@ LessonLabel::LessonLabel(QWidget *parent) : QLabel(parent)
     setObjectName(QStringLiteral("SelLessonLabel"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("点击这里，选择学习课程！"));
+    setStyleSheet(QStringLiteral(
+        "QLabel { color: palette(highlight); text-decoration: underline; font-weight: bold; }"));
 }
 
 void LessonLabel::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,7 @@
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
 #include "widgets/BalloonHint.h"
+#include "widgets/TempoSlider.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,25 +107,14 @@ void WordFrame01::buildOptions()
     m_pauseBox->setRange(1, 9);
     m_pauseBox->setMinimumWidth(60);
     m_pauseBox->setAccessibleName(QStringLiteral("间隔时间"));
-    m_tempoSlider = named(new QSlider(Qt::Horizontal, p), "sTrackBar1");
-    m_tempoSlider->setRange(-50, 50);
-    m_tempoSlider->setPageStep(5);
-    m_tempoSlider->setSingleStep(1);
-    m_tempoSlider->setTickInterval(5);
-    m_tempoSlider->setTickPosition(QSlider::TicksBelow);
+    m_tempoSlider = makeTempoSlider(p);
     m_tempoSlider->setFixedWidth(180);
-    m_tempoSlider->setAccessibleName(QStringLiteral("朗读速度"));
     m_muteBox = named(new QCheckBox(QStringLiteral("关闭声音"), p), "sCheckBox2");
     m_randomBox = named(new QCheckBox(QStringLiteral("随机顺序"), p), "sCheckBox1");
 
-    m_lessonLabel = named(new LessonLabel(p), "SelLessonLabel");
+    m_lessonLabel = new LessonLabel(p);
     SelLessonLabel = m_lessonLabel;
     m_lessonLabel->setFont(chineseFont(11, true));
-    m_lessonLabel->setCursor(Qt::PointingHandCursor);
-    m_lessonLabel->setFocusPolicy(Qt::StrongFocus);
-    m_lessonLabel->setToolTip(LessonHintText);
-    m_lessonLabel->setStyleSheet(
-        QStringLiteral("QLabel { color: palette(highlight); text-decoration: underline; }"));
     m_lessonLabel->installEventFilter(this);
     m_partBox = named(new QComboBox(p), "sComboBox1");
     m_partBox->setMinimumWidth(110);

@@ -7,6 +7,7 @@
 
 #include "app/Settings.h"
 #include "widgets/BalloonHint.h"
+#include "widgets/TempoSlider.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -218,23 +219,13 @@ void WordFrame02::buildOptions()
     m_pauseBox->setRange(1, 9);
     m_pauseBox->setMinimumWidth(60);
     m_pauseBox->setAccessibleName(QStringLiteral("间隔时间"));
-    m_tempoSlider = named(new QSlider(Qt::Horizontal, p), "sTrackBar1");
-    m_tempoSlider->setRange(-50, 50);
-    m_tempoSlider->setPageStep(5);
-    m_tempoSlider->setTickInterval(5);
-    m_tempoSlider->setTickPosition(QSlider::TicksBelow);
+    m_tempoSlider = makeTempoSlider(p);
     m_tempoSlider->setMinimumWidth(140);
-    m_tempoSlider->setAccessibleName(QStringLiteral("朗读速度"));
     m_muteBox = named(new QCheckBox(QStringLiteral("关闭声音"), p), "sCheckBox2");
     m_randomOrderBox = named(new QCheckBox(QStringLiteral("随机顺序"), p), "sCheckBox1");
 
-    SelLessonLabel = named(new LessonLabel(p), "SelLessonLabel");
+    SelLessonLabel = new LessonLabel(p);
     SelLessonLabel->setFont(chineseFont(11, true));
-    SelLessonLabel->setCursor(Qt::PointingHandCursor);
-    SelLessonLabel->setFocusPolicy(Qt::StrongFocus);
-    SelLessonLabel->setToolTip(QStringLiteral("点击这里，选择学习课程！"));
-    SelLessonLabel->setStyleSheet(
-        QStringLiteral("QLabel { color: palette(highlight); text-decoration: underline; }"));
     SelLessonLabel->installEventFilter(this);
     m_partBox = named(new QComboBox(p), "sComboBox1");
     m_partBox->setMinimumWidth(110);
