@@ -14,7 +14,6 @@
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
 #include "widgets/BalloonHint.h"
-#include "widgets/TempoSlider.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,26 +98,16 @@ void WordFrame01::buildOptions()
     rows->setContentsMargins(10, 6, 5, 6);
     rows->setSpacing(6);
 
-    m_speakTimesBox = named(new QSpinBox(p), "sSpinEdit1");
-    m_speakTimesBox->setRange(1, 99);
-    m_speakTimesBox->setMinimumWidth(60);
-    m_speakTimesBox->setAccessibleName(QStringLiteral("发音次数"));
-    m_pauseBox = named(new QSpinBox(p), "sSpinEdit2");
-    m_pauseBox->setRange(1, 9);
-    m_pauseBox->setMinimumWidth(60);
-    m_pauseBox->setAccessibleName(QStringLiteral("间隔时间"));
-    m_tempoSlider = makeTempoSlider(p);
+    const StudyOptions options = buildStudyOptions(p, this);
+    m_speakTimesBox = options.speakTimes;
+    m_pauseBox = options.pause;
+    m_tempoSlider = options.tempo;
     m_tempoSlider->setFixedWidth(180);
-    m_muteBox = named(new QCheckBox(QStringLiteral("关闭声音"), p), "sCheckBox2");
-    m_randomBox = named(new QCheckBox(QStringLiteral("随机顺序"), p), "sCheckBox1");
-
-    m_lessonLabel = new LessonLabel(p);
+    m_muteBox = options.mute;
+    m_randomBox = options.randomOrder;
+    m_lessonLabel = options.lesson;
     SelLessonLabel = m_lessonLabel;
-    m_lessonLabel->setFont(chineseFont(11, true));
-    m_lessonLabel->installEventFilter(this);
-    m_partBox = named(new QComboBox(p), "sComboBox1");
-    m_partBox->setMinimumWidth(110);
-    m_partBox->setAccessibleName(QStringLiteral("学习内容"));
+    m_partBox = options.part;
 
     auto *speakCaption = caption(QStringLiteral("发音次数:"), p);
     speakCaption->setBuddy(m_speakTimesBox);

@@ -4,10 +4,10 @@
 #include "words/WordFrame02.h"
 #include "words/WordFrame02Place.h"
 #include "words/WordFrameArt.h"
+#include "words/WordPageParts.h"
 
 #include "app/Settings.h"
 #include "widgets/BalloonHint.h"
-#include "widgets/TempoSlider.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,12 +33,6 @@ namespace hoshi::words {
 
 namespace {
 
-template <class T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QFont wordFont()
 {
     return japaneseFont(30, true);
@@ -50,25 +44,6 @@ QFont romaFont()
 QFont meaningFont()
 {
     return chineseFont(18);
-}
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(chineseFont(10));
-    return l;
-}
-
-QLabel *countPanel(const char *name, const QString &text, QWidget *parent)
-{
-    auto *l = named(new QLabel(text, parent), name);
-    l->setFont(chineseFont(11));
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(96);
-    l->setContentsMargins(6, 2, 6, 2);
-    l->setAccessibleName(text);
-    return l;
 }
 
 QPushButton *textButton(const char *name, const QString &text, int pt, QWidget *parent)
@@ -85,13 +60,6 @@ QPushButton *playButton(const char *name, QWidget *parent)
     auto *b = textButton(name, QStringLiteral("发 音"), 11, parent);
     b->setIcon(parent->style()->standardIcon(QStyle::SP_MediaVolume));
     return b;
-}
-
-QFrame *panel(QWidget *parent)
-{
-    auto *f = new QFrame(parent);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
 }
 
 // Picture of a review mode button: image 0 other mode, 1 current mode, 2 learnt.
@@ -211,25 +179,15 @@ void WordFrame02::buildOptions()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
 
-    m_speakTimesBox = named(new QSpinBox(p), "sSpinEdit1");
-    m_speakTimesBox->setRange(1, 99);
-    m_speakTimesBox->setMinimumWidth(60);
-    m_speakTimesBox->setAccessibleName(QStringLiteral("发音次数"));
-    m_pauseBox = named(new QSpinBox(p), "sSpinEdit2");
-    m_pauseBox->setRange(1, 9);
-    m_pauseBox->setMinimumWidth(60);
-    m_pauseBox->setAccessibleName(QStringLiteral("间隔时间"));
-    m_tempoSlider = makeTempoSlider(p);
+    const StudyOptions options = buildStudyOptions(p, this);
+    m_speakTimesBox = options.speakTimes;
+    m_pauseBox = options.pause;
+    m_tempoSlider = options.tempo;
     m_tempoSlider->setMinimumWidth(140);
-    m_muteBox = named(new QCheckBox(QStringLiteral("关闭声音"), p), "sCheckBox2");
-    m_randomOrderBox = named(new QCheckBox(QStringLiteral("随机顺序"), p), "sCheckBox1");
-
-    SelLessonLabel = new LessonLabel(p);
-    SelLessonLabel->setFont(chineseFont(11, true));
-    SelLessonLabel->installEventFilter(this);
-    m_partBox = named(new QComboBox(p), "sComboBox1");
-    m_partBox->setMinimumWidth(110);
-    m_partBox->setAccessibleName(QStringLiteral("学习内容"));
+    m_muteBox = options.mute;
+    m_randomOrderBox = options.randomOrder;
+    SelLessonLabel = options.lesson;
+    m_partBox = options.part;
 
     const auto buddy = [p](const QString &text, QWidget *w) {
         QLabel *l = caption(text, p);

@@ -3,10 +3,16 @@
 #include "words/drill/WordList.h"
 
 #include "content/TableCursor.h"
+#include "widgets/Fonts.h"
+#include "widgets/LessonLabel.h"
+#include "widgets/TempoSlider.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,6 +113,29 @@ QFrame *panel(QWidget *parent)
     auto *f = new QFrame(parent);
     f->setFrameShape(QFrame::StyledPanel);
     return f;
+}
+
+StudyOptions buildStudyOptions(QWidget *panel, QObject *lessonFilter)
+{
+    StudyOptions o;
+    o.speakTimes = named(new QSpinBox(panel), "sSpinEdit1");
+    o.speakTimes->setRange(1, 99);
+    o.speakTimes->setMinimumWidth(60);
+    o.speakTimes->setAccessibleName(QStringLiteral("发音次数"));
+    o.pause = named(new QSpinBox(panel), "sSpinEdit2");
+    o.pause->setRange(1, 9);
+    o.pause->setMinimumWidth(60);
+    o.pause->setAccessibleName(QStringLiteral("间隔时间"));
+    o.tempo = makeTempoSlider(panel);
+    o.mute = named(new QCheckBox(QStringLiteral("关闭声音"), panel), "sCheckBox2");
+    o.randomOrder = named(new QCheckBox(QStringLiteral("随机顺序"), panel), "sCheckBox1");
+    o.lesson = new LessonLabel(panel);
+    o.lesson->setFont(chineseFont(11, true));
+    o.lesson->installEventFilter(lessonFilter);
+    o.part = named(new QComboBox(panel), "sComboBox1");
+    o.part->setMinimumWidth(110);
+    o.part->setAccessibleName(QStringLiteral("学习内容"));
+    return o;
 }
 
 WordArea buildWordArea(QWidget *page, const char *areaName, const char *wordName, const char *romaName,

@@ -6,15 +6,21 @@
 
 #include <QString>
 
+class QCheckBox;
+class QComboBox;
 class QFrame;
 class QIcon;
+class QObject;
 class QPushButton;
+class QSlider;
+class QSpinBox;
 class QToolButton;
 class QWidget;
 
 namespace hoshi {
+class LessonLabel;
 class TableCursor;
-}
+} // namespace hoshi
 
 namespace hoshi::words {
 
@@ -35,6 +41,21 @@ QToolButton *answerButton(const char *name, const QString &text, QWidget *parent
 // A picture-only button: its hint is also its accessible name.
 QToolButton *pictureButton(const char *name, const QIcon &icon, const QString &hint, QWidget *parent);
 QFrame *panel(QWidget *parent);
+
+// The controls of the options panel both word frames have, named as the frames' settings and
+// tests know them; the frame lays them out and connects them. `lessonFilter` receives the
+// lesson link's events (its click opens the lesson menu).
+struct StudyOptions
+{
+    QSpinBox *speakTimes = nullptr;   // sSpinEdit1, 1..99
+    QSpinBox *pause = nullptr;        // sSpinEdit2, 1..9 seconds
+    QSlider *tempo = nullptr;         // sTrackBar1
+    QCheckBox *mute = nullptr;        // sCheckBox2
+    QCheckBox *randomOrder = nullptr; // sCheckBox1
+    LessonLabel *lesson = nullptr;    // SelLessonLabel
+    QComboBox *part = nullptr;        // sComboBox1
+};
+StudyOptions buildStudyOptions(QWidget *panel, QObject *lessonFilter);
 
 // The word area of the follow-read and drill pages: a word panel (an optional top row, the
 // word and the romanisation) and a meaning panel, each 0.35 of the area's height.
