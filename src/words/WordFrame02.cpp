@@ -299,6 +299,11 @@ void WordFrame02::ListLearnNR(const QString &LessonStr)
     m_partBox->setCurrentIndex(0);
 }
 
+QString WordFrame02::studiedName() const
+{
+    return m_partBox->currentText() == DueTodayPart ? DueTodayPart : Lesson;
+}
+
 void WordFrame02::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)

@@ -52,6 +52,8 @@ public:
 
     // Refills the part list for a lesson and selects its first item.
     void ListLearnNR(const QString &LessonStr);
+    // What the end-of-drill messages name: the lesson, or the due words' part.
+    QString studiedName() const;
 
     // The current mode (fxmode::Recall..Dictation, 0 before the first).
     int mode() const { return m_mode; }

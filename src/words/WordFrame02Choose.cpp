@@ -184,7 +184,7 @@ void WordFrame02::onRoundEndTimer()
 {
     m_roundEndTimer->stop();
     showMessage(QStringLiteral("提示"),
-                QStringLiteral("「") + SelLessonLabel->text()
+                QStringLiteral("「") + studiedName()
                     + QStringLiteral("」 在听选练习中已学习完，可以继续选择新的内容进行听选练习。"),
                 QMessageBox::Information, QMessageBox::Ok, this);
     m_loadTimer->start();

@@ -77,7 +77,7 @@ void WordFrame02::onAnswerEntered()
         showData(m_dictDone, QStringLiteral("完成:") + QString::number(m_recCount));
         const auto answer =
             showMessage(QStringLiteral("提示"),
-                        Lesson
+                        studiedName()
                             + QStringLiteral("\r\n在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，点"
                                              "击“取消”则重新开始听写记忆学习。"),
                         QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this, true);

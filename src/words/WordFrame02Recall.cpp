@@ -73,7 +73,7 @@ void WordFrame02::onRightClicked()
         m_judgePages->setCurrentIndex(0);
         const auto answer =
             showMessage(QStringLiteral("提示"),
-                        Lesson
+                        studiedName()
                             + QStringLiteral("\r\n在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，点"
                                              "击“取消”则重新开始回想记忆学习。"),
                         QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, this, true);

@@ -111,6 +111,17 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
     QCOMPARE(logged.last().drill, Drill::Recall);
     QVERIFY(logged.last().right);
     QCOMPARE(dueWordsToday(), QStringList({"KZ1D0201001", "KZ1D0101002"}));
+
+    // The end of the drill names the due part, not the frame's lesson.
+    fx.answer = QMessageBox::Cancel;
+    while (fx.asked.isEmpty()) {
+        child<QPushButton>(frame, "HX_DispLabel")->click();
+        child<QPushButton>(frame, "HX_ChineseLabel")->click();
+        child<QPushButton>(frame, "sSpeedButton8")->click();
+    }
+    QVERIFY2(fx.asked.first().text.startsWith(QStringLiteral("今日复习\r\n在回想记忆中已经学习完")),
+             qPrintable(fx.asked.first().text));
+    QVERIFY(dueWordsToday().isEmpty());
 }
 
 void TestStatsPage::statsPageFromTheSideBar()
