@@ -2,6 +2,9 @@
 
 #include "stats/StudyService.h"
 
+#include <QDateTime>
+#include <QTimer>
+
 namespace hoshi::stats {
 
 DueTodayLabel::DueTodayLabel(StudyService &service, QWidget *parent) : QLabel(parent), m_service(service)
@@ -11,6 +14,11 @@ DueTodayLabel::DueTodayLabel(StudyService &service, QWidget *parent) : QLabel(pa
     QFont f = font();
     f.setPixelSize(16);
     setFont(f);
+    m_midnight = new QTimer(this);
+    m_midnight->setObjectName(QStringLiteral("midnightRefresh"));
+    m_midnight->setSingleShot(true);
+    m_midnight->setTimerType(Qt::VeryCoarseTimer);
+    connect(m_midnight, &QTimer::timeout, this, &DueTodayLabel::refresh);
     connect(&service, &StudyService::answerRecorded, this, &DueTodayLabel::refresh);
     refresh();
 }
@@ -20,6 +28,10 @@ void DueTodayLabel::refresh()
     const QString text = QStringLiteral("今日待复习单词: %1 个").arg(m_service.dueCount());
     setText(text);
     setAccessibleName(text);
+    // A second after the next local midnight.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_midnight->start(
+        int(qMin<qint64>(now.msecsTo(now.date().addDays(1).startOfDay()) + 1000, 24 * 3600 * 1000)));
 }
 
 void DueTodayLabel::showEvent(QShowEvent *event)

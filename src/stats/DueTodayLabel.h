@@ -1,8 +1,11 @@
 #pragma once
 // The start page's count of words due today; the number is in the text and the accessible name.
-// It follows every recorded answer and is read again whenever the start page shows.
+// It follows every recorded answer, is read again whenever the start page shows, and again just
+// after midnight, when the next day's words fall due.
 
 #include <QLabel>
+
+class QTimer;
 
 namespace hoshi::stats {
 
@@ -20,6 +23,7 @@ protected:
 
 private:
     StudyService &m_service;
+    QTimer *m_midnight;
 };
 
 } // namespace hoshi::stats

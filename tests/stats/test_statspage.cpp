@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -90,6 +91,12 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
     auto *due = child<QLabel>(fx.main, "DueTodayLabel");
     QCOMPARE(due->accessibleName(), QStringLiteral("今日待复习单词: 3 个"));
     QCOMPARE(dueWordsToday(), QStringList({"KZ1D0201003", "KZ1D0201001", "KZ1D0101002"}));
+    // Read again a second after midnight.
+    auto *midnight = due->findChild<QTimer *>("midnightRefresh");
+    QVERIFY(midnight && midnight->isActive());
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(qAbs(midnight->remainingTime() - (now.msecsTo(now.date().addDays(1).startOfDay()) + 1000))
+            < 5000);
 
     auto *frame = qobject_cast<words::WordFrame02 *>(fx.open(1, QStringLiteral("BarButton2")));
     QVERIFY(frame);
