@@ -311,7 +311,8 @@ void TextFrame01::autoPlayClipDone()
 void TextFrame01::onStepTimeout()
 {
     m_stepTimer->stop();
-    if (!g::AutoPlaying)
+    // Another view (the word strip) may have taken the study mode during the pause.
+    if (!g::AutoPlaying || g::CurrentStudyMode != StudyMode)
         return;
     const bool atLast = m_cursor->recNo() >= m_cursor->rowCount();
     switch (m_cycle.afterPause(atLast, m_loopCheck->isChecked(), textsettings::speakTimes())) {

@@ -337,7 +337,8 @@ void BrowsePage::clipDone()
 
 void BrowsePage::onPauseOver()
 {
-    if (!g::AutoPlaying)
+    // Another view (the word strip) may have taken the study mode during the pause.
+    if (!g::AutoPlaying || g::CurrentStudyMode != int(StudyMode::Browse))
         return;
     if (m_readingsLeft != 0) {
         m_host.playCurrentWord();

@@ -43,6 +43,7 @@ private slots:
     void cycleAtTheLastSentence_data();
     void cycleAtTheLastSentence();
     void pauseInThePauseLeavesTheStepIdle();
+    void pauseEndingUnderAnotherViewsModeReadsNothing();
     void loopToggleReloadsToTheFirstSentence();
     void lessonChoiceReloadsAndEndsTheCycle();
     void readingsAndPausesAtTheSink_data();
@@ -266,6 +267,21 @@ void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
     s.endClip();
     QTRY_COMPARE(s.noted().clips.size(), 4);
     QCOMPARE(s.noted().codes().last(), QStringLiteral("KZ1K0603002"));
+}
+
+// A pause that ends after another view (the word strip) took the study mode reads nothing.
+void TestTextFrame01::pauseEndingUnderAnotherViewsModeReadsNothing()
+{
+    ReadingSession s;
+    s.set(QStringLiteral("SpeakTimes"), 2);
+    QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
+    s.find<QPushButton>("sBitBtn1")->click();
+    s.endClip();
+    QVERIFY(s.find<QTimer>("Timer_AutoSpeak")->isActive());
+    g::CurrentStudyMode = 8;
+    QTRY_VERIFY_WITH_TIMEOUT(!s.find<QTimer>("Timer_AutoSpeak")->isActive(), 4000);
+    QTest::qWait(100);
+    QCOMPARE(s.noted().clips.size(), 1);
 }
 
 void TestTextFrame01::loopToggleReloadsToTheFirstSentence()

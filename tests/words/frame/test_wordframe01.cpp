@@ -400,6 +400,17 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
     QCOMPARE(label(f, "LL_JSPanel")->text(), QStringLiteral("1/2"));
     QVERIFY(!button(f, "sBitBtn4")->isEnabled()); // still playing
 
+    // A pause that ends after another view (the word strip) took the study mode reads nothing.
+    const int playedBefore = started.count();
+    const int rowBefore = f->workingTable()->recNo();
+    f->autoPlayClipDone();
+    g::CurrentStudyMode = 8;
+    QTRY_VERIFY_WITH_TIMEOUT(!timer(f, "Timer_AutoSpeak")->isActive(), 4000);
+    QTest::qWait(100);
+    QCOMPARE(started.count(), playedBefore);
+    QCOMPARE(f->workingTable()->recNo(), rowBefore);
+    g::CurrentStudyMode = int(StudyMode::Browse);
+
     // A mode change ends the cycle and stops the clip.
     button(f, "sSpeedButton3")->click();
     QVERIFY(!g::AutoPlaying);
