@@ -393,13 +393,18 @@ void MainForm::showEvent(QShowEvent *event)
         return;
     TitleLab->setText(StartPageTitle);
     Timer_JS.start();
-    const int firstPage = cfg::System::FirstPageTS.read();
-    FirstPageOnlyOne = true;
-    if (firstPage > 2) {
-        FirstPage_BZ = false;
-    } else {
-        FirstPage_BZ = true;
-        cfg::System::FirstPageTS.write(firstPage + 1);
+    // The home-button hint is counted per run: the window shown again after the word strip
+    // closes neither counts again nor offers the hint again.
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        const int firstPage = cfg::System::FirstPageTS.read();
+        FirstPageOnlyOne = true;
+        if (firstPage > 2) {
+            FirstPage_BZ = false;
+        } else {
+            FirstPage_BZ = true;
+            cfg::System::FirstPageTS.write(firstPage + 1);
+        }
     }
     ChangeSkinColor(cfg::System::SkinColor.read());
     const int state = cfg::System::MyFormState.read();

@@ -83,6 +83,7 @@ public:
     // Fields.
     bool FirstPage_BZ = false;
     bool FirstPageOnlyOne = true;
+    bool m_firstShowDone = false; // the run's first show counted the home-button hint
     qint64 Old_Time = 0;
     int ButtonClickFrame_BZ = 0;
 

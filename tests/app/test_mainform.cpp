@@ -207,6 +207,13 @@ void TestMainForm::firstAndThirdRuns()
         main.FirstPageTS_Timer.start();
         QTest::qWait(1100);
         QVERIFY(!main.CnHintWindow1->isVisible());
+        // Hidden and shown again (the word strip does that): not a new run.
+        main.hide();
+        main.show();
+        QCOMPARE(settings().ReadInteger("System", "FirstPageTS", 1), qMin(run + 1, 3));
+        main.FirstPageTS_Timer.start();
+        QTest::qWait(1100);
+        QVERIFY(!main.CnHintWindow1->isVisible());
         m_answer = QMessageBox::Yes;
         main.close();
     }
