@@ -119,7 +119,12 @@ std::optional<QByteArray> UnicodeToCodePage(const QString &text, int codePage)
         return std::nullopt;
     if (text.isEmpty())
         return QByteArray();
-    return convert(charset, "UTF-8", text.toUtf8(), true, {});
+    const std::optional<QByteArray> bytes = convert(charset, "UTF-8", text.toUtf8(), true, {});
+    // Some characters map one way only (U+00A5 becomes 0x5C in code page 932, which reads back
+    // as a backslash; U+301C becomes the full-width tilde): they count as unmappable.
+    if (!bytes || CodePageToUnicode(*bytes, codePage) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 QString DecodeJapaneseField(const QString &value, const QString &key)

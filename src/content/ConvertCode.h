@@ -13,7 +13,8 @@ namespace hoshi {
 // empty text; an invalid byte sequence becomes U+FFFD and conversion goes on.
 QString CodePageToUnicode(const QByteArray &bytes, int codePage);
 
-// Text -> bytes in code page 932 or 936; nullopt when a character has no mapping.
+// Text -> bytes in code page 932 or 936; nullopt when a character has no mapping that reads
+// back as the same character (or the text holds U+0000).
 std::optional<QByteArray> UnicodeToCodePage(const QString &text, int codePage);
 
 QString DecodeJapaneseField(const QString &value, const QString &key); // code page 932

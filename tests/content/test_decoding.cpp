@@ -151,6 +151,9 @@ void tst_Decoding::unrepresentableText()
     QVERIFY(
         !EncodeJapaneseField(QStringLiteral("你们"), QStringLiteral("k")).has_value()); // 们 is not in 932
     QVERIFY(!EncodeChineseField(QStringLiteral("😀"), QStringLiteral("k")).has_value());
+    // Mapped one way only: they would read back as other characters.
+    QVERIFY(!EncodeJapaneseField(QStringLiteral("¥"), QString()).has_value()); // read back as '\\'
+    QVERIFY(!UnicodeToCodePage(QStringLiteral("九時〜五時"), 932).has_value());
 }
 
 QTEST_GUILESS_MAIN(tst_Decoding)
