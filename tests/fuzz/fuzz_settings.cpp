@@ -4,7 +4,9 @@
 
 #include "app/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace hoshi;
 
@@ -41,7 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)settings.ReadBool(QStringLiteral("System"), QStringLiteral("SkinColor"), false);
 
     const QString value = QStringLiteral("第一课 ☆ x=y");
-    if (!settings.WriteString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), value))
+    const bool written =
+        settings.WriteString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), value);
+    // Bytes that did not all decode were copied aside, unchanged, before the rewrite. The copy
+    // is removed so that the next input starts from an empty folder.
+    const QDir folder = QFileInfo(path).dir();
+    for (const QString &kept : folder.entryList({QStringLiteral("Config.ini.damaged-*")}, QDir::Files)) {
+        QFile copy(folder.filePath(kept));
+        if (!copy.open(QIODevice::ReadOnly) || copy.readAll() != bytes)
+            fuzz::propertyFailed("the copy kept aside differs from the original");
+        copy.close();
+        copy.remove();
+    }
+    if (!written)
         return 0;
     if (settings.ReadString(QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"), {}) != value)
         fuzz::propertyFailed("a written setting does not read back");
