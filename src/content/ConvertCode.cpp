@@ -121,7 +121,7 @@ std::optional<QByteArray> UnicodeToCodePage(const QString &text, int codePage)
         return QByteArray();
     const std::optional<QByteArray> bytes = convert(charset, "UTF-8", text.toUtf8(), true, {});
     // Some characters map one way only (U+00A5 becomes 0x5C in code page 932, which reads back
-    // as a backslash; U+301C becomes the full-width tilde): they count as unmappable.
+    // as a backslash; U+301C becomes 0x8160, which reads back as U+FF5E): they count as unmappable.
     if (!bytes || CodePageToUnicode(*bytes, codePage) != text)
         return std::nullopt;
     return bytes;
