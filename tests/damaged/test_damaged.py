@@ -158,8 +158,10 @@ class XServer:
         for number in random.Random(os.getpid()).sample(range(200, 900), 50):
             if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
                 continue
+            # -noreset: by default the server resets when its last client leaves, and a program
+            # started during that reset cannot connect.
             proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                     "-ac"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                     "-ac", "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if wait_for(lambda: proc.poll() is not None or os.path.exists(f"/tmp/.X11-unix/X{number}"), 10) \
                     and proc.poll() is None:
                 self.proc, self.display = proc, f":{number}"
