@@ -63,6 +63,20 @@ Pcm readMono44100(const QString &path)
     return pcm;
 }
 
+// Opens `path` for writing sound of the clip's rate and channels in `format`.
+SNDFILE *openForWriting(const Pcm &pcm, int format, const QString &path, const QString &what)
+{
+    SF_INFO info{};
+    info.samplerate = pcm.rate;
+    info.channels = pcm.channels;
+    info.format = format;
+    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!f)
+        throw audioError(
+            QStringLiteral("cannot write %1%2: %3").arg(what, path, QString::fromUtf8(sf_strerror(nullptr))));
+    return f;
+}
+
 } // namespace
 
 int toneDurationMs(const QString &code)
@@ -176,14 +190,7 @@ Pcm readSoundFile(const QString &path)
 
 void writeWav(const Pcm &pcm, const QString &path)
 {
-    SF_INFO info{};
-    info.samplerate = pcm.rate;
-    info.channels = pcm.channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!f)
-        throw audioError(
-            QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+    SNDFILE *f = openForWriting(pcm, SF_FORMAT_WAV | SF_FORMAT_PCM_16, path, QString());
     const sf_count_t written = sf_writef_float(f, pcm.samples.data(), pcm.frames());
     sf_close(f);
     if (written != pcm.frames())
@@ -192,14 +199,8 @@ void writeWav(const Pcm &pcm, const QString &path)
 
 QByteArray encodeMp3(const Pcm &pcm, int kbps, const QString &tempPath)
 {
-    SF_INFO info{};
-    info.samplerate = pcm.rate;
-    info.channels = pcm.channels;
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    SNDFILE *f = sf_open(QFile::encodeName(tempPath).constData(), SFM_WRITE, &info);
-    if (!f)
-        throw audioError(
-            QStringLiteral("cannot write MP3 %1: %2").arg(tempPath, QString::fromUtf8(sf_strerror(nullptr))));
+    SNDFILE *f =
+        openForWriting(pcm, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, tempPath, QStringLiteral("MP3 "));
     // The compression level must be set before the bitrate mode.
     double level = (320.0 - kbps) / (320.0 - 32.0);
     sf_command(f, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
