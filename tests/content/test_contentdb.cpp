@@ -11,6 +11,7 @@
 #include "content/TableCursor.h"
 
 #include <QtTest>
+#include <functional>
 
 #include <sndfile.h>
 
@@ -52,6 +53,27 @@ Create table WordTemp(
   GD_Flag CHAR(1)
   );
 select * from WordTemp;)";
+
+// Rewrites the lines of a test home's data/Content.ini with `edit`, which also gets the value
+// of the key named `keyEntry` ("PasswordKey=", empty for none).
+bool editContentIni(const TestHome &home, const QString &keyEntry,
+                    const std::function<void(QStringList &, const QString &key)> &edit)
+{
+    QFile ini(home.file(QStringLiteral("data/Content.ini")));
+    if (!ini.open(QIODevice::ReadOnly))
+        return false;
+    QStringList lines = QString::fromLatin1(ini.readAll()).split('\n');
+    ini.close();
+    QString key;
+    for (const QString &l : lines)
+        if (!keyEntry.isEmpty() && l.startsWith(keyEntry))
+            key = l.mid(keyEntry.size());
+    edit(lines, key);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    ini.write(lines.join('\n').toLatin1());
+    return true;
+}
 
 } // namespace
 
@@ -242,22 +264,16 @@ void tst_ContentDb::wrongPassword()
 {
     TestHome home;
     // Replace the stored password ciphertext by one of another password under the same key.
-    QFile ini(home.file(QStringLiteral("data/Content.ini")));
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLatin1(ini.readAll()).split('\n');
-    ini.close();
-    QString key;
-    for (const QString &l : lines)
-        if (l.startsWith(QLatin1String("PasswordKey=")))
-            key = l.mid(12);
-    QVERIFY(!key.isEmpty());
-    for (QString &l : lines)
-        if (l.startsWith(QLatin1String("PasswordCipher=")))
-            l = QStringLiteral("PasswordCipher=")
-                + QString::fromLatin1(EncryptToHexString("not the password of these files!", key.toLatin1()));
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(lines.join('\n').toLatin1());
-    ini.close();
+    bool hadKey = false;
+    QVERIFY(editContentIni(home, QStringLiteral("PasswordKey="), [&](QStringList &lines, const QString &key) {
+        hadKey = !key.isEmpty();
+        for (QString &l : lines)
+            if (l.startsWith(QLatin1String("PasswordCipher=")))
+                l = QStringLiteral("PasswordCipher=")
+                    + QString::fromLatin1(
+                        EncryptToHexString("not the password of these files!", key.toLatin1()));
+    }));
+    QVERIFY(hadKey);
 
     auto &dbs = ContentDatabases::instance();
     try {
@@ -289,24 +305,16 @@ void tst_ContentDb::wrongFieldKey()
     QFETCH(QString, name);
     QFETCH(QString, remove);
     TestHome home;
-    QFile ini(home.file(QStringLiteral("data/Content.ini")));
-    QVERIFY(ini.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLatin1(ini.readAll()).split('\n');
-    ini.close();
-    QString key;
-    for (const QString &l : lines)
-        if (!name.isEmpty() && l.startsWith(name + QLatin1String("Key=")))
-            key = l.mid(name.size() + 4);
-    for (QString &l : lines) {
-        if (!name.isEmpty() && l.startsWith(name + QLatin1String("Cipher=")))
-            l = name + QLatin1String("Cipher=")
-                + QString::fromLatin1(EncryptToHexString("NotTheKeyOfThisCourse", key.toLatin1()));
-        if (!remove.isEmpty() && l.startsWith(remove))
-            l.clear();
-    }
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(lines.join('\n').toLatin1());
-    ini.close();
+    const QString keyEntry = name.isEmpty() ? QString() : name + QLatin1String("Key=");
+    QVERIFY(editContentIni(home, keyEntry, [&](QStringList &lines, const QString &key) {
+        for (QString &l : lines) {
+            if (!name.isEmpty() && l.startsWith(name + QLatin1String("Cipher=")))
+                l = name + QLatin1String("Cipher=")
+                    + QString::fromLatin1(EncryptToHexString("NotTheKeyOfThisCourse", key.toLatin1()));
+            if (!remove.isEmpty() && l.startsWith(remove))
+                l.clear();
+        }
+    }));
 
     auto &dbs = ContentDatabases::instance();
     try {
