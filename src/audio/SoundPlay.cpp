@@ -22,8 +22,6 @@ namespace {
 
 constexpr int InternalChannels = 2; // sounds are kept as stereo at the output rate
 constexpr int FeedIntervalMs = 10;
-// Device buffer of a play: ten feeds' worth, so a late feed on a busy machine does not run it dry.
-constexpr qint64 BufferUs = 100000;
 constexpr int TempoChunkFrames = 2048;
 // A device whose played position stops moving cannot hold a sound forever.
 constexpr qint64 HangGraceMs = 5000;
@@ -48,7 +46,9 @@ struct Player
     bool srcFlushed = false;
     bool stretchOn = false; // this play runs through the time stretcher
     std::unique_ptr<soundtouch::SoundTouch> stretch;
-    qint64 framesWritten = 0;
+    qint64 framesWritten = 0;  // frames of the sound handed to the device
+    qint64 silenceWritten = 0; // frames of silence handed to the device after the sound
+    QByteArray pending;        // sound bytes the device did not take yet
 
     std::unique_ptr<QAudioSink> sink;
     // The stream of the last clip that played to its end, kept connected (and dry) until the
@@ -194,15 +194,35 @@ struct SoundPlay::Private
         return n;
     }
 
-    // Hands as many frames to the device as it takes now.
+    // Writes bytes to the stream; returns how many it took.
+    qint64 writeToDevice(Player &p, const char *data, qint64 size)
+    {
+        const qint64 written = p.io->write(data, size);
+        return written > 0 ? written : 0;
+    }
+
+    // Hands as many frames to the device as it takes now. After the sound's last frame the
+    // stream is kept fed with silence until the played position has passed the sound's end:
+    // a stream left with less than its start-up fill (after an underrun on a busy machine, or
+    // a sound shorter than the buffer) is not played on by the server, and the position
+    // reported for a stream that ran dry can stop short of the end.
     void feed(Player &p)
     {
-        if (!p.io || p.allProduced())
+        if (!p.io)
             return;
         const int channels = format.channelCount();
         const int bytesPerSample = format.bytesPerSample();
         const int bytesPerFrame = channels * bytesPerSample;
         qint64 want = p.sink->bytesFree() / bytesPerFrame;
+        if (!p.pending.isEmpty()) {
+            const qint64 taken = writeToDevice(p, p.pending.constData(),
+                                               std::min<qint64>(p.pending.size(), want * bytesPerFrame));
+            p.framesWritten += taken / bytesPerFrame;
+            p.pending.remove(0, taken);
+            want -= taken / bytesPerFrame;
+            if (!p.pending.isEmpty())
+                return;
+        }
         while (want > 0 && !p.allProduced()) {
             const qint64 n = produce(p, want);
             if (n <= 0)
@@ -220,23 +240,30 @@ struct SoundPlay::Private
                 for (size_t i = 0; i < mapped.size(); ++i)
                     out[i] = qint16(std::lround(std::clamp(mapped[i] * gain, -1.0f, 1.0f) * 32767.0f));
             }
-            const qint64 written = p.io->write(bytes.constData(), bytes.size());
-            if (written > 0)
-                p.framesWritten += written / bytesPerFrame;
-            if (written < bytes.size())
-                break; // the rest is dropped: the device took less than it offered
+            const qint64 written = writeToDevice(p, bytes.constData(), bytes.size());
+            p.framesWritten += written / bytesPerFrame;
+            if (written < bytes.size()) {
+                // The device took less than it offered: the rest goes first next time.
+                p.pending = bytes.mid(written);
+                return;
+            }
             want -= n;
+        }
+        if (p.allProduced() && want > 0) {
+            bytes.fill(0, want * bytesPerFrame);
+            p.silenceWritten += writeToDevice(p, bytes.constData(), bytes.size()) / bytesPerFrame;
         }
     }
 
-    qint64 writtenUs(const Player &p) const { return p.framesWritten * 1000000 / outRate(); }
+    qint64 usOfFrames(qint64 frames) const { return frames * 1000000 / outRate(); }
 
     // What the device has played of this play: its processed time, but never more than was
     // written minus what still waits in the stream's buffer.
     qint64 playedUs(const Player &p) const
     {
         const qint64 queued = std::max<qint64>(0, p.sink->bufferSize() - p.sink->bytesFree());
-        return std::min(p.sink->processedUSecs(), writtenUs(p) - format.durationForBytes(qint32(queued)));
+        const qint64 writtenUs = usOfFrames(p.framesWritten + p.silenceWritten);
+        return std::min(p.sink->processedUSecs(), writtenUs - format.durationForBytes(qint32(queued)));
     }
 
     bool finished(Player &p)
@@ -247,7 +274,8 @@ struct SoundPlay::Private
         feed(p);
         // The device's played position can run ahead of the real time on a fresh stream;
         // a sound never ends before its own length.
-        if (p.allProduced() && elapsed >= p.expectedMs && playedUs(p) >= writtenUs(p) - 1000)
+        if (p.allProduced() && p.pending.isEmpty() && elapsed >= p.expectedMs
+            && playedUs(p) >= usOfFrames(p.framesWritten) - 1000)
             return true;
         // The device went away or stopped moving: keep the clock's timing.
         if (p.sink->state() == QAudio::StoppedState && elapsed >= p.expectedMs)
@@ -360,6 +388,8 @@ void SoundPlay::PlaySound(int player)
     p->srcPos = 0;
     p->srcFlushed = false;
     p->framesWritten = 0;
+    p->silenceWritten = 0;
+    p->pending.clear();
     p->stretchOn = p->tempo != 0.0;
     if (p->stretchOn) {
         if (!p->stretch)

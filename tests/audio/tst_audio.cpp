@@ -74,12 +74,12 @@ double toneShare(const std::vector<float> &s, int rate, double freq)
     return energy > 0 ? 2.0 * power / (double(s.size()) * energy) : 0.0;
 }
 
-// Half a second of 440 Hz whose loudness swells three times, so that its envelope is
-// recognisable at the sink.
-AudioClip shapedClip()
+// 440 Hz whose loudness swells three times a second, so that its envelope is recognisable
+// at the sink; half a second unless told.
+AudioClip shapedClip(int ms = 500)
 {
     AudioClip clip{44100, 1, {}};
-    for (int i = 0; i < 22050; ++i) {
+    for (int i = 0; i < 44100 * ms / 1000; ++i) {
         const double t = i / 44100.0;
         const double swell = 0.3 + 0.7 * std::fabs(std::sin(2 * std::numbers::pi * 3 * t));
         clip.samples.push_back(float(0.5 * swell * std::sin(2 * std::numbers::pi * 440 * t)));
@@ -399,14 +399,21 @@ private slots:
     }
 
     // The auto-play cycle: soundDone, then a one-shot timer of the pause, then the clip again.
-    // The silence at the sink between two readings is the pause, whatever the sink buffers.
+    // The silence at the sink between two readings is the pause, whatever the sink buffers,
+    // also when the program could not feed the device for a while during a reading (a loaded
+    // machine: the stream runs dry and starts again) and for a clip shorter than the device's
+    // buffer: the end of each reading is found from the device, not after a hang timeout.
     void pauseBetweenReadingsAtTheSink_data()
     {
         QTest::addColumn<int>("pauseSeconds");
         QTest::addColumn<int>("blockMs");
-        QTest::newRow("1 s") << 1 << 20;
-        QTest::newRow("2 s") << 2 << 20;
-        QTest::newRow("1 s, sink at its own latency") << 1 << 2000;
+        QTest::addColumn<int>("clipMs");
+        QTest::addColumn<int>("stallMs"); // the event loop blocked during the first reading
+        QTest::newRow("1 s") << 1 << 20 << 500 << 0;
+        QTest::newRow("2 s") << 2 << 20 << 500 << 0;
+        QTest::newRow("1 s, sink at its own latency") << 1 << 2000 << 500 << 0;
+        QTest::newRow("1 s, writer stalled 300 ms") << 1 << 20 << 500 << 300;
+        QTest::newRow("1 s, clip shorter than the buffer") << 1 << 20 << 100 << 0;
     }
     void pauseBetweenReadingsAtTheSink()
     {
@@ -414,6 +421,8 @@ private slots:
             QSKIP("needs the test sound server's null sink and its monitor");
         QFETCH(int, pauseSeconds);
         QFETCH(int, blockMs);
+        QFETCH(int, clipMs);
+        QFETCH(int, stallMs);
         QElapsedTimer clock;
         clock.start();
         testing::MonitorCapture capture;
@@ -421,7 +430,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(capture.settled(), 5000);
 
         SoundPlay play;
-        QVERIFY(play.LoadSoundFromSamples(2, shapedClip()));
+        QVERIFY(play.LoadSoundFromSamples(2, shapedClip(clipMs)));
+        if (stallMs > 0) {
+            // Late in the reading: the stream runs dry with only the clip's tail left to write.
+            QTimer::singleShot(clipMs * 3 / 5, this, [stallMs] {
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < stallMs) {
+                }
+            });
+        }
         const int readings = 3;
         int played = 0;
         QTimer pause;
@@ -443,9 +461,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), readings, readings * (pauseSeconds * 1000 + 3000));
         const qint64 doneAt = capture.sampleCount();
         QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > doneAt + capture.rate() / 2 + blockMs * 44, 5000);
-        const auto heard = capture.segments(from, capture.sampleCount());
+        // A reading the stall broke up is one reading: gaps shorter than half the pause join.
+        const auto heard = capture.segments(from, capture.sampleCount(), 0.02f, stallMs > 0 ? 500 : 60);
         qInfo() << "heard" << describe(capture, heard);
         QVERIFY2(int(heard.size()) == readings, qPrintable(describe(capture, heard)));
+        // Every reading is heard whole (a stalled one with its gap).
+        for (const auto &[start, end] : heard) {
+            const qint64 lengthMs = (end - start) * 1000 / capture.rate();
+            QVERIFY2(lengthMs >= clipMs - 20 && (stallMs > 0 || lengthMs <= clipMs + 20),
+                     qPrintable(describe(capture, heard)));
+        }
         for (size_t i = 1; i < heard.size(); ++i) {
             const qint64 silenceMs = (heard[i].first - heard[i - 1].second) * 1000 / capture.rate();
             qInfo() << "silence between readings" << silenceMs << "ms";
