@@ -119,7 +119,9 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
     main->setAttribute(Qt::WA_DeleteOnClose, false);
     shell.createWindows();
     main->show();
-    closeOnTerminationSignal(main);
+    closeWithTheSession(main);
+    // The message loop runs until the main window closes, whatever other window still shows.
+    QObject::connect(main, &MainForm::closed, &app, [] { QCoreApplication::exit(0); });
     openTestSlot(*main);
     if (fellBackToUserFolder())
         showInfo(QStringLiteral("程序文件夹不可写入，设置和学习进度将保存在：\n%1")

@@ -449,7 +449,10 @@ void MainForm::closeEvent(QCloseEvent *event)
         MyFreeAndNil(g::CurrentFrame);
     Timer_JS.stop();
     event->accept();
-    openHomePage();
+    // Only the learner's Yes opens the home page; an ending session (a signal, a logout) does not.
+    if (!m_closeWithoutQuestion)
+        openHomePage();
+    emit closed();
 }
 
 void MainForm::closeWithoutQuestion()

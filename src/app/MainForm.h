@@ -87,6 +87,10 @@ public:
     qint64 Old_Time = 0;
     int ButtonClickFrame_BZ = 0;
 
+signals:
+    // The window has closed for good (the exit question's Yes, or the session ending).
+    void closed();
+
 public slots:
     void showHelp();
     void FirstPageClick();

@@ -49,16 +49,23 @@ void openTestSlot(MainForm &main)
 {
     if (!testHooksEnabled())
         return;
-    const QStringList slot = qEnvironmentVariable("HOSHI_TEST_OPEN").split(QLatin1Char(':'));
-    if (slot.size() != 2)
-        return;
-    QTimer::singleShot(0, &main, [&main, group = slot[0].toInt(), button = slot[1]] {
-        writeLine(QStringLiteral("hoshi-open: %1:%2").arg(group).arg(button));
-        // A frame that fails to open throws; its error box is written like any other.
-        const bool opened = main.openFrame({group, button});
-        writeLine(
-            QStringLiteral("hoshi-opened: %1").arg(opened ? QStringLiteral("yes") : QStringLiteral("no")));
-    });
+    for (const QString &entry : qEnvironmentVariable("HOSHI_TEST_OPEN").split(QLatin1Char(','))) {
+        const QStringList slot = entry.split(QLatin1Char(':'));
+        if (slot.size() != 2)
+            continue;
+        QTimer::singleShot(0, &main, [&main, group = slot[0].toInt(), button = slot[1]] {
+            writeLine(QStringLiteral("hoshi-open: %1:%2").arg(group).arg(button));
+            // A frame that fails to open throws; its error box is written like any other. A
+            // slot without a frame runs its command (e.g. the word strip).
+            bool opened = main.openFrame({group, button});
+            if (const auto *command = opened ? nullptr : main.shell().commandAt({group, button})) {
+                (*command)();
+                opened = true;
+            }
+            writeLine(QStringLiteral("hoshi-opened: %1")
+                          .arg(opened ? QStringLiteral("yes") : QStringLiteral("no")));
+        });
+    }
 }
 
 } // namespace hoshi

@@ -4,7 +4,8 @@
 //    " / ") and is answered with its first button of Yes, Ok, Retry, No, Cancel unshown;
 //  - web pages and mail are written to stderr ("hoshi-url: ...") instead of being opened;
 //  - HOSHI_TEST_OPEN="<group>:<button>" (e.g. "1:BarButton1") opens that side-bar slot once
-//    the main window is shown, as a click on its button does.
+//    the main window is shown, as a click on its button does; several slots, separated by
+//    commas, open one after the other.
 // Without HOSHI_TEST_HOOKS nothing changes.
 
 namespace hoshi {

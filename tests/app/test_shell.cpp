@@ -8,6 +8,7 @@
 #include "app/SettingsFile.h"
 #include "app/SetupForm.h"
 #include "app/SideBar.h"
+#include "app/TerminationSignal.h"
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
@@ -23,6 +24,8 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace hoshi;
 
@@ -107,6 +110,8 @@ private slots:
     void playClipFindsAndPlaysClips();
     void closingEndsWhenTheReleaseFails();
     void closingWithAFrameDialogOpen();
+    void sessionEndClosesWithoutTheQuestion_data();
+    void sessionEndClosesWithoutTheQuestion();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -422,6 +427,51 @@ void TestShell::closingWithAFrameDialogOpen()
     QTRY_VERIFY(!m_main->isVisible());
     QVERIFY(!frame);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestShell::sessionEndClosesWithoutTheQuestion_data()
+{
+    QTest::addColumn<int>("ending"); // a signal; 0: the application is told to quit; -1: the close button
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("quit event") << 0;
+    QTest::newRow("close button, Yes") << -1;
+}
+
+// The session ending while the main window is hidden (as under the word strip) closes it as
+// its close button does, the frame saved and released, but without the exit question and
+// without opening the home page, which only the learner's Yes opens.
+void TestShell::sessionEndClosesWithoutTheQuestion()
+{
+    QFETCH(int, ending);
+    QStringList opened;
+    setUrlOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    closeWithTheSession(m_main);
+    QSignalSpy closed(m_main, &MainForm::closed);
+    m_fixture->open(1, "BarButton2");
+    m_fixture->asked.clear();
+    if (ending < 0) {
+        QVERIFY(m_main->close());
+    } else {
+        m_main->hide();
+        if (ending > 0) {
+            std::raise(ending);
+        } else {
+            QEvent quit(QEvent::Quit); // as the session manager's end of the session sends it
+            QCoreApplication::sendEvent(qApp, &quit);
+        }
+    }
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!g::CurrentFrame);
+    QVERIFY(FakeFrame::log.contains("release WordFrame02 (current)"));
+    QVERIFY(FakeFrame::log.contains("destroy WordFrame02"));
+    QVERIFY(m_main->isHidden());
+    const bool yes = ending < 0;
+    QCOMPARE(m_fixture->asked.size(), yes ? 1 : 0);
+    QCOMPARE(opened, yes ? QStringList{contact::HomePage} : QStringList());
 }
 
 QTEST_MAIN(TestShell)
