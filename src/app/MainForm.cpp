@@ -113,7 +113,10 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     if (g::HintShowCount < 3)
         cfg::System::Hint_TS.write(g::HintShowCount + 1);
 
-    Timer_JS.setInterval(100);
+    // The counter shows whole seconds: the timer wakes once per shown change, just after the
+    // next second boundary.
+    Timer_JS.setSingleShot(true);
+    Timer_JS.setTimerType(Qt::PreciseTimer);
     connect(&Timer_JS, &QTimer::timeout, this, &MainForm::updateStudyTime);
     FirstPageTS_Timer.setSingleShot(true);
     FirstPageTS_Timer.setInterval(1000);
@@ -330,7 +333,9 @@ QString MainForm::studyTimeText(qint64 elapsedMs)
 
 void MainForm::updateStudyTime()
 {
-    StudyTimePanel->setText(studyTimeText(clock::tickCount() - Old_Time));
+    const qint64 elapsed = clock::tickCount() - Old_Time;
+    StudyTimePanel->setText(studyTimeText(elapsed));
+    Timer_JS.start(int(1000 - elapsed % 1000) + 1);
 }
 
 QString MainForm::StrFormat(const QString &LeaString)
@@ -392,7 +397,7 @@ void MainForm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     TitleLab->setText(StartPageTitle);
-    Timer_JS.start();
+    updateStudyTime(); // starts Timer_JS
     // The home-button hint is counted per run: the window shown again after the word strip
     // closes neither counts again nor offers the hint again.
     if (!m_firstShowDone) {
@@ -427,6 +432,7 @@ void MainForm::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     CnHintWindow1->hide();
+    Timer_JS.stop(); // a hidden counter needs no updates; showing updates it at once
     writeFormState();
 }
 

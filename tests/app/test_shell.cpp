@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "TestHome.h"
 #include "app/AboutForm.h"
+#include "app/Clock.h"
 #include "app/Desktop.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -112,6 +113,7 @@ private slots:
     void closingWithAFrameDialogOpen();
     void sessionEndClosesWithoutTheQuestion_data();
     void sessionEndClosesWithoutTheQuestion();
+    void idleMainWindowWakesOncePerShownSecond();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -472,6 +474,34 @@ void TestShell::sessionEndClosesWithoutTheQuestion()
     const bool yes = ending < 0;
     QCOMPARE(m_fixture->asked.size(), yes ? 1 : 0);
     QCOMPARE(opened, yes ? QStringList{contact::HomePage} : QStringList());
+}
+
+// With nothing to do, the main window wakes only when the study time it shows changes.
+void TestShell::idleMainWindowWakesOncePerShownSecond()
+{
+    struct TimerCount : QObject
+    {
+        int timers = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer)
+                ++timers;
+            return false;
+        }
+    } count;
+    QTRY_VERIFY(m_main->isVisible());
+    QTest::qWait(300); // the window's own start-up work is done
+    const qint64 from = (clock::tickCount() - m_main->Old_Time) / 1000;
+    qApp->installEventFilter(&count);
+    QEventLoop idle;
+    QTimer::singleShot(3000, &idle, &QEventLoop::quit); // one timer event of the test's own
+    idle.exec();
+    qApp->removeEventFilter(&count);
+    const qint64 to = (clock::tickCount() - m_main->Old_Time) / 1000;
+    QCOMPARE(m_main->StudyTimePanel->text(), MainForm::studyTimeText(to * 1000));
+    QVERIFY2(
+        count.timers <= int(to - from) + 2,
+        qPrintable(QStringLiteral("%1 timer events for %2 shown changes").arg(count.timers).arg(to - from)));
 }
 
 QTEST_MAIN(TestShell)
