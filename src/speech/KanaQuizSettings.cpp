@@ -48,11 +48,6 @@ int contentIndex(QuizMode mode)
     return contentKey(mode).read();
 }
 
-void writeContentIndex(QuizMode mode, int index)
-{
-    contentKey(mode).write(index);
-}
-
 QuizOptions options(QuizMode mode)
 {
     auto read = [mode](QuizOption o) { return optionKey(mode, o).read(); };

@@ -18,10 +18,9 @@ struct QuizOptions
 enum class QuizOption { Random, SoundPrompt, ScriptPrompt, RomanPrompt, RightPrompt };
 
 namespace quizsettings {
-QuizMode mode();                 // LXMode
-bool katakana();                 // JMMode: 1 = katakana practised
-int contentIndex(QuizMode mode); // LX_ContentIndex / PX_ContentIndex
-void writeContentIndex(QuizMode mode, int index);
+QuizMode mode();                    // LXMode
+bool katakana();                    // JMMode: 1 = katakana practised
+int contentIndex(QuizMode mode);    // LX_ContentIndex / PX_ContentIndex (never written here)
 QuizOptions options(QuizMode mode); // LX_… / PX_…
 void writeOption(QuizMode mode, QuizOption option, bool value);
 } // namespace quizsettings

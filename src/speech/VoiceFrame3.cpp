@@ -681,11 +681,11 @@ void VoiceFrame3::onScriptToggled()
     startRound();
 }
 
-void VoiceFrame3::onContentChanged(int index)
+void VoiceFrame3::onContentChanged()
 {
+    // The chosen group is not stored: the next opening shows the stored index again.
     if (m_filling)
         return;
-    quizsettings::writeContentIndex(m_mode, index);
     startRound();
 }
 

@@ -83,7 +83,7 @@ private:
 
     void onModeToggled();
     void onScriptToggled();
-    void onContentChanged(int index);
+    void onContentChanged();
     void onOptionToggled(QCheckBox *box);
 
     // Option bar.

@@ -226,11 +226,22 @@ private slots:
         QVERIFY(q.waitQuestion());
         QCOMPARE(f->expectedKana(), QStringLiteral("ア"));
         QCOMPARE(q.text("Lea_Label"), QStringLiteral("あ  [a]"));
-        // The content box starts a new round on its group.
+        // The content box starts a new round on its group, in both modes, and stores nothing:
+        // the quiz opens again on the stored group.
         q.find<QComboBox>("sComboBox1")->setCurrentIndex(1);
         QVERIFY(q.waitQuestion());
         QCOMPARE(f->expectedKana(), QStringLiteral("ガ"));
-        QCOMPARE(q.get(QStringLiteral("LX_ContentIndex")), QStringLiteral("1"));
+        q.find<QRadioButton>("PX_RadioButton")->click();
+        QVERIFY(q.waitWriteQuestion());
+        q.find<QComboBox>("sComboBox1")->setCurrentIndex(2);
+        QVERIFY(q.waitWriteQuestion());
+        QCOMPARE(f->expectedKana(), QStringLiteral("キャ"));
+        QCOMPARE(q.get(QStringLiteral("LX_ContentIndex")), QStringLiteral("<none>"));
+        QCOMPARE(q.get(QStringLiteral("PX_ContentIndex")), QStringLiteral("<none>"));
+        f = q.open();
+        QVERIFY(q.waitQuestion());
+        QCOMPARE(q.find<QComboBox>("sComboBox1")->currentIndex(), 0);
+        QCOMPARE(f->expectedKana(), QStringLiteral("あ"));
     }
 
     // Every kana of the built-in course fits the choice, hint and answer labels at the frame's
