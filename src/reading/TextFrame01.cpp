@@ -263,7 +263,13 @@ void TextFrame01::onPauseClicked()
     // A pause that was pending must not take the next step when the cycle resumes.
     m_stepTimer->stop();
     audio().stopAndClose(AudioService::Channel::Clip);
+    // 上一个/下一个 stay as the running cycle had them; a move to another sentence (list,
+    // keyboard) sets them by its position again.
+    const bool previousEnabled = m_previousButton->isEnabled();
+    const bool nextEnabled = m_nextButton->isEnabled();
     updateButtons();
+    m_previousButton->setEnabled(previousEnabled);
+    m_nextButton->setEnabled(nextEnabled);
     moveFocus();
 }
 

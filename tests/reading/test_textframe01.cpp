@@ -255,6 +255,9 @@ void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
     QCOMPARE(start->text(), QStringLiteral("继续"));
     QVERIFY(enabled(s, "sBitBtn3"));
     QVERIFY(enabled(s, "sPanel1"));
+    // Previous and next stay as they were while playing.
+    QVERIFY(!enabled(s, "sBitBtn4"));
+    QVERIFY(!enabled(s, "sBitBtn5"));
     QTest::qWait(1300); // longer than the pause
     QCOMPARE(s.noted().clips.size(), 1);
 
@@ -267,6 +270,20 @@ void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
     s.endClip();
     QTRY_COMPARE(s.noted().clips.size(), 4);
     QCOMPARE(s.noted().codes().last(), QStringLiteral("KZ1K0603002"));
+
+    // Paused at the last sentence; a move in the list reads the sentence it moves to and
+    // sets previous and next by the new position.
+    s.find<QPushButton>("sBitBtn2")->click();
+    QVERIFY(!enabled(s, "sBitBtn4"));
+    QVERIFY(!enabled(s, "sBitBtn5"));
+    auto *list = s.find<QTableView>("DBGridEh1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(s.noted().codes().last(), QStringLiteral("KZ1K0603001"));
+    QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("1/2"));
+    QVERIFY(!enabled(s, "sBitBtn4"));
+    QVERIFY(enabled(s, "sBitBtn5"));
+    QCOMPARE(start->text(), QStringLiteral("继续"));
 }
 
 // A pause that ends after another view (the word strip) took the study mode reads nothing.
