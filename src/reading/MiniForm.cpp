@@ -153,7 +153,6 @@ void MiniForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    m_muteChoice.reset();
     m_modeBefore = g::CurrentStudyMode;
     g::CurrentStudyMode = StudyMode;
     m_lessonName = openingLesson(
@@ -189,8 +188,7 @@ void MiniForm::readOptions()
     m_randomOrder = cfg::WordMini::RandomOrder.read();
     m_cycle.setSpeakTimes(cfg::WordMini::SpeakTimes.read());
     m_tempo = cfg::System::Tempo.read();
-    // The mute choice made in the menu holds until the strip closes; a load must not undo it.
-    m_mute = m_muteChoice.value_or(cfg::System::Mute.read());
+    m_mute = cfg::System::Mute.read();
 }
 
 void MiniForm::loadWords()

@@ -5,8 +5,6 @@
 #include <QPoint>
 #include <QWidget>
 
-#include <optional>
-
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -117,7 +115,6 @@ private:
     QString m_lessonName;
     bool m_randomOrder = false;
     bool m_mute = false;
-    std::optional<bool> m_muteChoice; // "关闭声音" as chosen while the strip shows
     int m_tempo = 0;
 
     int m_modeBefore = 0; // the study mode of the main window's view when the strip opened

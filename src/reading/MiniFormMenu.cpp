@@ -163,8 +163,7 @@ void MiniForm::onRandomOrderToggled(bool checked)
 
 void MiniForm::onMuteToggled(bool checked)
 {
-    m_mute = checked; // not stored: the strip's next opening reads System/Mute again
-    m_muteChoice = checked;
+    m_mute = checked; // not stored: the next load reads System/Mute again
 }
 
 void MiniForm::onCountChanged(int delta)

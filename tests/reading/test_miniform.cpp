@@ -195,6 +195,8 @@ private slots:
     void readsEachWordSpeakTimesWithThePause();
     void countAndPauseNeverGoBelowOne();
     void stopAutoPlayRandomAndMute();
+    void muteHoldsUntilTheNextLoad_data();
+    void muteHoldsUntilTheNextLoad();
     void lessonChoiceWhilePlayingRestartsOnItsFirstWord();
     void reopeningRestartsOnTheStoredLesson();
     void frameAutoPlayFollowsItsClipsAfterTheStripCloses();
@@ -455,17 +457,10 @@ void TestMiniForm::stopAutoPlayRandomAndMute()
     QTest::qWait(1500);
     QCOMPARE(s.scripted().clips.size(), 1); // stopped
 
-    // Mute is not stored but holds while the strip shows, also across a new start, which
-    // begins again with the first word.
-    s.action("M_Mute")->trigger();
-    QVERIFY(s.action("M_Mute")->isChecked());
-    QVERIFY(!cfg::System::Mute.read());
+    // A new start begins again with the first word.
     s.action("M_AutoPlay")->trigger();
     QTRY_COMPARE(s.scripted().clips.size(), 2);
     QCOMPARE(s.scripted().clips.last().code, QStringLiteral("KZ1D0101001"));
-    QVERIFY(s.scripted().clips.last().mute);
-    s.popup();
-    QVERIFY(s.action("M_Mute")->isChecked());
 
     // Random order is stored and leaves playback stopped.
     s.action("M_RandomOrder")->trigger();
@@ -482,6 +477,48 @@ void TestMiniForm::stopAutoPlayRandomAndMute()
     QVERIFY(s.openStrip());
     QTRY_COMPARE(s.scripted().clips.size(), 3);
     QVERIFY(!s.scripted().clips.last().mute);
+}
+
+void TestMiniForm::muteHoldsUntilTheNextLoad_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("byLesson"); // the next load: a lesson choice, else stop and 自动播放
+    QTest::newRow("sound on, another lesson") << false << true;
+    QTest::newRow("stored mute, new start") << true << false;
+}
+
+// "关闭声音" toggles the sound of the readings that follow and is not stored; every load
+// (a lesson choice, 自动播放) reads System/Mute again.
+void TestMiniForm::muteHoldsUntilTheNextLoad()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, byLesson);
+    Session s;
+    cfg::System::Mute.write(stored);
+    QVERIFY(s.openStrip());
+    QTRY_COMPARE(s.scripted().clips.size(), 1);
+    QCOMPARE(s.scripted().clips.last().mute, stored);
+
+    s.popup();
+    QCOMPARE(s.action("M_Mute")->isChecked(), stored);
+    s.action("M_Mute")->trigger();
+    QCOMPARE(s.action("M_Mute")->isChecked(), !stored);
+    QTRY_COMPARE_WITH_TIMEOUT(s.scripted().clips.size(), 2, 3000); // the next word
+    QCOMPARE(s.scripted().clips.last().mute, !stored);
+    QCOMPARE(cfg::System::Mute.read(), stored);
+
+    if (byLesson) {
+        s.chooseLesson(QStringLiteral("Hoshi第5课"));
+    } else {
+        s.action("M_Stop")->trigger();
+        s.action("M_AutoPlay")->trigger();
+    }
+    QTRY_COMPARE(s.scripted().clips.size(), 3);
+    QCOMPARE(s.scripted().clips.last().code,
+             byLesson ? QStringLiteral("KZ1D0501001") : QStringLiteral("KZ1D0101001"));
+    QCOMPARE(s.scripted().clips.last().mute, stored);
+    s.popup();
+    QCOMPARE(s.action("M_Mute")->isChecked(), stored);
 }
 
 void TestMiniForm::lessonChoiceWhilePlayingRestartsOnItsFirstWord()
