@@ -219,12 +219,11 @@ void GameFrame1::onCellClicked(CellRef ref)
         return;
     if (result.startsCountdown)
         m_countdownTimer->start();
-    if (!result.judgedWord.isEmpty())
-        recordAnswer(soundCodeOf(memory(), result.judgedWord), Drill::Game, result.kind == Kind::Joined);
+    recordAnswer(result.judgedCode, Drill::Game, result.kind == Kind::Joined);
     switch (result.kind) {
     case Kind::Selected:
         showBoard();
-        speakWord(result.spokenWord);
+        speakWord(result.spokenCode);
         break;
     case Kind::Cancelled:
         showBoard();
@@ -232,7 +231,7 @@ void GameFrame1::onCellClicked(CellRef ref)
         break;
     case Kind::Joined:
         showBoard();
-        speakWord(result.spokenWord);
+        speakWord(result.spokenCode);
         if (m_board.complete())
             roundComplete();
         playEffect(SuccessSound);
@@ -290,16 +289,13 @@ void GameFrame1::onGameEndTimer()
                 QMessageBox::Information, QMessageBox::Ok, this);
 }
 
-void GameFrame1::speakWord(const QString &display)
+void GameFrame1::speakWord(const QString &soundCode)
 {
-    if (display.isEmpty() || !m_speakBox->isChecked())
-        return;
-    const QString code = soundCodeOf(memory(), display);
-    if (code.isEmpty())
+    if (soundCode.isEmpty() || !m_speakBox->isChecked())
         return;
     // A recording that cannot be played is reported, and the click still counts.
     try {
-        audio().playClip(code, m_tempoSlider->value(), false);
+        audio().playClip(soundCode, m_tempoSlider->value(), false);
     } catch (const std::exception &e) {
         showException(e, this);
     }

@@ -61,7 +61,7 @@ private:
     void onLessonLabelClicked();
 
     void roundComplete();
-    void speakWord(const QString &display);
+    void speakWord(const QString &soundCode);
     void playEffect(const QString &file);
     void playEffectIfPresent(AudioService::Channel channel, const QString &file);
     void resetGauge();
