@@ -6,6 +6,7 @@
 #include "game/GameWords.h"
 #include "stats/ReviewLog.h"
 #include "stats/StudyService.h"
+#include "widgets/BalloonHint.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -32,6 +33,7 @@ private slots:
     void tableOrderWithShuffledPositionsAndIcons();
     void linesFollowTheRowCentresOnResize();
     void lessonChoiceAndHint();
+    void firstUseHintCoversNoControl();
     void everyBuiltInWordFitsAtMinimumSize();
 };
 
@@ -407,6 +409,44 @@ void TestGameFrame::lessonChoiceAndHint()
     QCOMPARE(wordTexts(f), (QStringList{QStringLiteral("朝 『あさ①』"), QStringLiteral("晩 『ばん⓪』"),
                                         QStringLiteral("いま①"), QStringLiteral("こんばんは⓪"),
                                         QStringLiteral("時 『じ』")}));
+}
+
+// At the minimum window size the first-use balloon stays inside the window beside the lesson
+// choice and covers no control: not the options, the gauge, the board's cells nor the side bar.
+void TestGameFrame::firstUseHintCoversNoControl()
+{
+    Session s;
+    s.main->resize(s.main->minimumSize());
+    QTRY_COMPARE(s.main->size(), QSize(1002, 666));
+    GameFrame1 *f = s.open();
+    QVERIFY(f);
+    auto *hint = f->findChild<BalloonHint *>(QStringLiteral("CnHintWindow1"));
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->title(), QStringLiteral("提示："));
+    QCOMPARE(hint->text(), QStringLiteral("点击这里，选择学习课程！"));
+
+    const auto globalRect = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    auto *label = f->findChild<QLabel *>(QStringLiteral("SelLessonLabel"));
+    const QRect balloon = hint->frameGeometry();
+    QVERIFY2(s.main->geometry().contains(balloon), "the balloon stays inside the window");
+    QVERIFY2(balloon.adjusted(-16, -16, 16, 16).intersects(globalRect(label)),
+             "the balloon is at the lesson choice");
+    // The lesson's name stays readable.
+    const QRect name(
+        label->mapToGlobal(label->contentsRect().topLeft()),
+        QSize(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().height()));
+    QVERIFY2(!balloon.intersects(name), "the lesson's name is covered");
+    int controls = 0;
+    for (QWidget *w : s.main->findChildren<QWidget *>()) {
+        const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QProgressBar *>(w);
+        if (!control || !w->isVisible() || w == label || w->window() != s.main)
+            continue;
+        ++controls;
+        QVERIFY2(!balloon.intersects(globalRect(w)),
+                 qPrintable(w->objectName() + QStringLiteral(" is covered")));
+    }
+    QVERIFY(controls > 20);
 }
 
 void TestGameFrame::everyBuiltInWordFitsAtMinimumSize()
