@@ -4,6 +4,7 @@
 #include "widgets/LessonLabel.h"
 
 #include "app/ErrorText.h"
+#include "app/FullScreenHost.h"
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/Shell.h"
@@ -17,7 +18,9 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -85,6 +88,7 @@ void GameFrame1::buildControls()
     auto *options = new QFrame(this);
     options->setObjectName(QStringLiteral("sPanel1"));
     options->setFrameShape(QFrame::StyledPanel);
+    m_optionsPanel = options;
     auto *grid = new QGridLayout(options);
     grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(12);
@@ -116,17 +120,22 @@ void GameFrame1::buildControls()
     SelLessonLabel->installEventFilter(this);
     auto *lessonCaption = new QLabel(QStringLiteral("学习课程:"), options);
 
-    grid->addWidget(m_speakBox, 0, 0);
-    grid->addWidget(m_soundsBox, 0, 1);
-    grid->addWidget(m_iconsBox, 0, 2);
-    grid->addWidget(m_unlimitedBox, 0, 3);
-    grid->addWidget(tempoCaption, 0, 4);
-    grid->addWidget(m_tempoSlider, 0, 5);
-    grid->addWidget(lessonCaption, 1, 0);
-    grid->addWidget(SelLessonLabel, 1, 1, 1, 3);
-    grid->addWidget(timeCaption, 1, 4);
-    grid->addWidget(m_timeGauge, 1, 5);
-    grid->setColumnStretch(5, 1);
+    // The lesson choice at the left, across both rows, with free room beside its name for the
+    // first-use balloon; the options in the first row at the right, speed and time under them.
+    grid->addWidget(lessonCaption, 0, 0, 2, 1);
+    grid->addWidget(SelLessonLabel, 0, 1, 2, 1);
+    grid->setColumnStretch(1, 1);
+    auto *boxes = new QHBoxLayout;
+    boxes->setSpacing(12);
+    for (QWidget *w : {m_speakBox, m_soundsBox, m_iconsBox, m_unlimitedBox})
+        boxes->addWidget(w);
+    boxes->addStretch(1);
+    auto *pace = new QHBoxLayout;
+    pace->setSpacing(8);
+    for (QWidget *w : std::initializer_list<QWidget *>{tempoCaption, m_tempoSlider, timeCaption, m_timeGauge})
+        pace->addWidget(w);
+    grid->addLayout(boxes, 0, 2);
+    grid->addLayout(pace, 1, 2);
     root->addWidget(options);
 
     m_boardView = new GameBoard(this);
@@ -219,12 +228,11 @@ void GameFrame1::onCellClicked(CellRef ref)
         return;
     if (result.startsCountdown)
         m_countdownTimer->start();
-    if (!result.judgedWord.isEmpty())
-        recordAnswer(soundCodeOf(memory(), result.judgedWord), Drill::Game, result.kind == Kind::Joined);
+    recordAnswer(result.judgedCode, Drill::Game, result.kind == Kind::Joined);
     switch (result.kind) {
     case Kind::Selected:
         showBoard();
-        speakWord(result.spokenWord);
+        speakWord(result.spokenCode);
         break;
     case Kind::Cancelled:
         showBoard();
@@ -232,7 +240,7 @@ void GameFrame1::onCellClicked(CellRef ref)
         break;
     case Kind::Joined:
         showBoard();
-        speakWord(result.spokenWord);
+        speakWord(result.spokenCode);
         if (m_board.complete())
             roundComplete();
         playEffect(SuccessSound);
@@ -290,16 +298,13 @@ void GameFrame1::onGameEndTimer()
                 QMessageBox::Information, QMessageBox::Ok, this);
 }
 
-void GameFrame1::speakWord(const QString &display)
+void GameFrame1::speakWord(const QString &soundCode)
 {
-    if (display.isEmpty() || !m_speakBox->isChecked())
-        return;
-    const QString code = soundCodeOf(memory(), display);
-    if (code.isEmpty())
+    if (soundCode.isEmpty() || !m_speakBox->isChecked())
         return;
     // A recording that cannot be played is reported, and the click still counts.
     try {
-        audio().playClip(code, m_tempoSlider->value(), false);
+        audio().playClip(soundCode, m_tempoSlider->value(), false);
     } catch (const std::exception &e) {
         showException(e, this);
     }
@@ -380,10 +385,21 @@ void GameFrame1::onLessonLabelClicked()
 void GameFrame1::onHintTimer()
 {
     m_hintTimer->stop();
-    const QPoint target = SelLessonLabel->mapToGlobal(QPoint(SelLessonLabel->width() / 3, 0));
-    m_hint->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"), 5000);
-    // The balloon sits above the label and points at it.
-    m_hint->move(target - QPoint(0, m_hint->height()));
+    if (FullScreenHost::fullScreenShowing())
+        return;
+    // One line of text beside the lesson's name, over the free room of the options panel,
+    // covering no control.
+    const QString text = QStringLiteral("点击这里，选择学习课程！");
+    m_hint->setMinimumWidth(m_hint->fontMetrics().horizontalAdvance(text) + 32);
+    m_hint->showHint(QPoint(), QStringLiteral("提示："), text, 5000);
+    // Its height for the one line it now has (the wrapping text was measured narrower).
+    m_hint->resize(m_hint->width(), m_hint->heightForWidth(m_hint->width()));
+    const int textEnd = SelLessonLabel->contentsRect().left()
+                        + QFontMetrics(SelLessonLabel->font()).horizontalAdvance(SelLessonLabel->text()) + 8;
+    const QRect options(m_optionsPanel->mapToGlobal(QPoint(0, 0)), m_optionsPanel->size());
+    const int x = SelLessonLabel->mapToGlobal(QPoint(textEnd, 0)).x();
+    const int y = qMax(options.top() + 2, options.center().y() - m_hint->height() / 2);
+    m_hint->move(x, y);
 }
 
 bool GameFrame1::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QProgressBar;
 class QSlider;
@@ -61,7 +62,7 @@ private:
     void onLessonLabelClicked();
 
     void roundComplete();
-    void speakWord(const QString &display);
+    void speakWord(const QString &soundCode);
     void playEffect(const QString &file);
     void playEffectIfPresent(AudioService::Channel channel, const QString &file);
     void resetGauge();
@@ -82,6 +83,7 @@ private:
     QCheckBox *m_unlimitedBox = nullptr;
     QSlider *m_tempoSlider = nullptr;
     QProgressBar *m_timeGauge = nullptr;
+    QFrame *m_optionsPanel = nullptr;
     GameBoard *m_boardView = nullptr;
     BalloonHint *m_hint = nullptr;
 

@@ -1,8 +1,8 @@
 #include "game/GameWords.h"
 
-#include "content/CourseData.h"
-
 #include "content/ConvertCode.h"
+#include "content/CourseData.h"
+#include "content/CourseSchema.h"
 #include "content/Query.h"
 #include "content/Sql.h"
 
@@ -49,6 +49,11 @@ QString wordDisplayForm(const QString &written, const QString &kana)
     return written + QStringLiteral(" 『") + kana + QStringLiteral("』");
 }
 
+QString wordDisplayForm(const QString &written, const QString &kana, std::optional<int> accent)
+{
+    return wordDisplayForm(written, kana + content::accentMark(accent));
+}
+
 QList<int> shuffledNumbers(int count, QRandomGenerator &random)
 {
     QList<int> left;
@@ -91,8 +96,9 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
                    QStringLiteral("insert into WordTemp (FlStrDisp, HanZi, JiaMing, Roma, CiXing, CiYi, "
                                   "Lesson, SoundCode, GD_Flag) values (:disp, :hanzi, :kana, :roma, "
                                   ":pos, :meaning, :lesson, :code, '0')"));
-    Statement sound(memory, QStringLiteral("insert into SoundTemp (FullDispStr, CiYi, SoundCode) "
-                                           "values (:disp, :meaning, :code)"));
+    // A word's SoundTemp row takes the ID of its WordTemp row, so that a round finds its texts by it.
+    Statement sound(memory, QStringLiteral("insert into SoundTemp (ID, FullDispStr, CiYi, SoundCode) "
+                                           "values (:id, :disp, :meaning, :code)"));
     for (int number : order) {
         query.moveTo(number);
         const QString storedMeaning = query.fieldText(QStringLiteral("CiYi"));
@@ -106,6 +112,10 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
                                  ? QString()
                                  : DecodeJapaneseField(query.fieldText(QStringLiteral("JiaMing")), wordKey);
         const QString code = query.fieldText(QStringLiteral("SoundCode"));
+        // Older word tables have no accent column: their words show no mark.
+        std::optional<int> accent;
+        if (query.hasField(schema::DanCi::Accent) && !query.fieldIsNull(schema::DanCi::Accent))
+            accent = query.field(schema::DanCi::Accent).toInt();
         word.bindText(QStringLiteral("disp"), hanzi.isEmpty() ? kana : hanzi);
         word.bindText(QStringLiteral("hanzi"), hanzi);
         word.bindText(QStringLiteral("kana"), kana);
@@ -116,8 +126,8 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
         word.bindText(QStringLiteral("code"), code);
         word.run();
         word.reset();
-        sound.bindText(QStringLiteral("disp"),
-                       wordDisplayForm(hanzi, kana + content::accentMark(content::wordAccent(code))));
+        sound.bindInt(QStringLiteral("id"), memory.lastInsertRowId());
+        sound.bindText(QStringLiteral("disp"), wordDisplayForm(hanzi, kana, accent));
         sound.bindText(QStringLiteral("meaning"), storedMeaning);
         sound.bindText(QStringLiteral("code"), code);
         sound.run();
@@ -133,12 +143,13 @@ QList<RoundWord> takeRoundWords(Database &memory, int max)
     QList<RoundWord> round;
     QList<qint64> ids;
     {
-        Statement next(memory,
-                       QStringLiteral("select ID, HanZi, JiaMing, CiYi from WordTemp order by ID limit :n"));
+        Statement next(memory, QStringLiteral("select w.ID, s.FullDispStr, w.CiYi, w.SoundCode "
+                                              "from WordTemp w join SoundTemp s on s.ID = w.ID "
+                                              "order by w.ID limit :n"));
         next.bindInt(QStringLiteral("n"), max);
         while (next.step()) {
             ids.append(next.integer(0));
-            round.append({wordDisplayForm(next.text(1), next.text(2)), next.text(3)});
+            round.append({next.text(1), next.text(2), next.text(3)});
         }
     }
     Statement remove(memory, QStringLiteral("delete from WordTemp where ID = :id"));
@@ -156,17 +167,6 @@ int wordsLeft(Database &memory)
         return 0;
     Statement count(memory, QStringLiteral("select count(*) from WordTemp"));
     return count.step() ? int(count.integer(0)) : 0;
-}
-
-QString soundCodeOf(Database &memory, const QString &display)
-{
-    if (!memory.tableExists(SoundTemp))
-        return {};
-    Statement find(
-        memory,
-        QStringLiteral("select SoundCode from SoundTemp where FullDispStr = :disp order by ID limit 1"));
-    find.bindText(QStringLiteral("disp"), display);
-    return find.step() ? find.text(0) : QString();
 }
 
 QList<QByteArray> loadIcons(Database &resource)

@@ -1,13 +1,16 @@
 #pragma once
 // The game's words: the lesson's words loaded into the working tables WordTemp (words still
-// to be played, in play order) and SoundTemp (shown word -> recording), the words of the
-// next round taken from WordTemp, and the game's icons.
+// to be played, in play order) and SoundTemp (the text a left cell shows and the recording of
+// each of those words, row for row), the words of the next round taken from WordTemp, and the
+// game's icons.
 
 #include "game/MatchBoard.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QRandomGenerator;
 
@@ -21,6 +24,8 @@ inline constexpr int MaxPairsPerRound = RowsPerSide;
 
 // How a left cell shows a word: "written 『kana』", or the kana alone.
 QString wordDisplayForm(const QString &written, const QString &kana);
+// The same with the word's accent mark after the kana (none when the accent is unknown).
+QString wordDisplayForm(const QString &written, const QString &kana, std::optional<int> accent);
 
 // The numbers 1..count in a random order (each step takes a uniformly random one of the
 // numbers left).
@@ -36,16 +41,15 @@ struct LoadedLesson
 
 // Recreates WordTemp and SoundTemp in `memory` and fills them with the words of every word
 // group of `lesson` in `words` (table DanCi), decoded with `wordKey`, in table order or in a
-// random order. Words without a meaning are left out.
+// random order; SoundTemp's display text carries the word's accent mark when the table has one.
+// Words without a meaning are left out.
 LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &wordKey, const QString &lesson,
                              bool randomOrder);
 
-// Takes up to `max` words from the front of WordTemp (removing them) for the next round.
+// Takes up to `max` words from the front of WordTemp (removing them) for the next round, each
+// with its display text from SoundTemp and its sound code.
 QList<RoundWord> takeRoundWords(Database &memory, int max = MaxPairsPerRound);
 int wordsLeft(Database &memory);
-
-// The sound code of the word a left cell shows (the first match), empty when there is none.
-QString soundCodeOf(Database &memory, const QString &display);
 
 // The pictures of the icon table ICO, in row order (PNG data).
 QList<QByteArray> loadIcons(Database &resource);

@@ -21,8 +21,8 @@ void MatchBoard::deal(const QList<RoundWord> &words, const QList<int> &meaningRo
     for (int k = 0; k < n; ++k) {
         const int icon = k < icons.size() ? icons[k] : 0;
         const int meaningRow = k < meaningRows.size() ? meaningRows[k] - 1 : k;
-        m_words[k] = {words[k].display, k + 1, icon, false};
-        m_meanings[meaningRow] = {words[k].meaning, k + 1, icon, false};
+        m_words[k] = {words[k].display, k + 1, icon, false, words[k].soundCode};
+        m_meanings[meaningRow] = {words[k].meaning, k + 1, icon, false, words[k].soundCode};
     }
     m_pairCount = n;
 }
@@ -60,12 +60,12 @@ MatchBoard::ClickResult MatchBoard::click(CellRef ref)
         m_started = true;
         result.startsCountdown = true;
     }
-    const QString word = ref.side == Side::Word ? clicked.text : QString();
+    const QString spoken = ref.side == Side::Word ? clicked.soundCode : QString();
 
     if (!m_selection) {
         m_selection = ref;
         result.kind = ClickResult::Kind::Selected;
-        result.spokenWord = word;
+        result.spokenCode = spoken;
         return result;
     }
 
@@ -75,7 +75,7 @@ MatchBoard::ClickResult MatchBoard::click(CellRef ref)
     if (first == ref || first.side == ref.side || partner.pair != clicked.pair) {
         result.kind = ClickResult::Kind::Cancelled;
         if (first.side != ref.side)
-            result.judgedWord = (first.side == Side::Word ? partner : clicked).text;
+            result.judgedCode = (first.side == Side::Word ? partner : clicked).soundCode;
         return result;
     }
     partner.matched = true;
@@ -84,8 +84,8 @@ MatchBoard::ClickResult MatchBoard::click(CellRef ref)
     const CellRef meaningCell = first.side == Side::Word ? ref : first;
     m_joins.append({wordCell.row, meaningCell.row});
     result.kind = ClickResult::Kind::Joined;
-    result.spokenWord = word;
-    result.judgedWord = at(wordCell).text;
+    result.spokenCode = spoken;
+    result.judgedCode = at(wordCell).soundCode;
     return result;
 }
 

@@ -21,11 +21,13 @@ struct CellRef
     bool operator==(const CellRef &) const = default;
 };
 
-// A word dealt into a round: what its left cell shows and what its right cell shows.
+// A word dealt into a round: what its left cell shows, what its right cell shows, and its
+// sound code, the key its recording and its answers are found by.
 struct RoundWord
 {
     QString display;
     QString meaning;
+    QString soundCode;
 };
 
 // A joined pair: the word's row and the meaning's row.
@@ -47,6 +49,7 @@ public:
         int pair = 0; // 1..7 the pair in play, 0 empty
         int icon = 0; // icon number (1-based), 0 none
         bool matched = false;
+        QString soundCode; // the pair's word (both cells of a pair carry it)
     };
 
     // What a click did.
@@ -55,10 +58,10 @@ public:
         enum class Kind { Ignored, Selected, Cancelled, Joined };
         Kind kind = Kind::Ignored;
         bool startsCountdown = false; // the first valid click of the round
-        QString spokenWord;           // the word to speak (a word cell was clicked), else empty
-        // A word and a meaning were paired: the word's text, and whether they belong together
-        // (Joined) or not (Cancelled). Empty when the click judged nothing.
-        QString judgedWord;
+        QString spokenCode;           // sound code of the word to speak (a word cell was clicked)
+        // A word and a meaning were paired: the word's sound code, and whether they belong
+        // together (Joined) or not (Cancelled). Empty when the click judged nothing.
+        QString judgedCode;
     };
 
     // Empties every cell and forgets the selection, the pairs and the start of the round.

@@ -1,175 +1,23 @@
 // The word matching game driven as a learner plays it (mouse, keyboard, accessibility) inside
 // a main window, against the game's own small course and the real sound output.
 
-#include "ShellFixture.h"
-#include "TestHome.h"
+#include "GameSession.h"
 
-#include "app/Globals.h"
-#include "app/MainForm.h"
-#include "app/SettingsFile.h"
-#include "audio/AudioService.h"
-#include "content/ContentDatabases.h"
-#include "game/GameBoard.h"
-#include "game/GameFrame1.h"
-#include "game/Module.h"
+#include "game/GameWords.h"
+#include "stats/ReviewLog.h"
+#include "stats/StudyService.h"
+#include "widgets/BalloonHint.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTest>
-#include <QTimer>
-
-#include <stdexcept>
 
 using namespace hoshi;
 using namespace hoshi::game;
-
-namespace {
-
-const QString Game = QStringLiteral("Game01");
-using Channel = AudioService::Channel;
-
-// Records the sounds asked of it and plays them on the real output.
-class RecordingAudio : public AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        double tempo;
-        bool mute;
-    };
-    QList<Clip> clips;
-    QList<QPair<Channel, QString>> files;
-    bool failClips = false; // as for a recording that cannot be decoded
-
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, tempo, mute});
-        if (failClips)
-            throw std::runtime_error("clip cannot be decoded");
-        AudioService::playClip(code, tempo, mute);
-    }
-    bool playFile(Channel channel, const QString &path) override
-    {
-        files.append({channel, QFileInfo(path).fileName()});
-        return AudioService::playFile(channel, path);
-    }
-    QStringList fileNames() const
-    {
-        QStringList names;
-        for (const auto &f : files)
-            names << f.second;
-        return names;
-    }
-};
-
-// Lesson 9 of the game course in table order (the word without a meaning is left out).
-const QStringList Lesson9{QStringLiteral("公園 『こうえん』"),
-                          QStringLiteral("図書館 『としょかん』"),
-                          QStringLiteral("どこ"),
-                          QStringLiteral("郵便局 『ゆうびんきょく』"),
-                          QStringLiteral("銀行 『ぎんこう』"),
-                          QStringLiteral("病院 『びょういん』"),
-                          QStringLiteral("そこ"),
-                          QStringLiteral("近く 『ちかく』"),
-                          QStringLiteral("隣 『となり』")};
-
-struct Session : ShellFixture
-{
-    RecordingAudio *sound;
-
-    Session() : ShellFixture(registerModule, std::make_unique<RecordingAudio>())
-    {
-        sound = static_cast<RecordingAudio *>(audio.get());
-        // The game's course in place of the common test course.
-        ContentDatabases::instance().closeAll();
-        QDir(home.file(QStringLiteral("data"))).removeRecursively();
-        copyTree(QStringLiteral(HOSHI_GAME_PROGRAM_DIR "/data"), home.file(QStringLiteral("data")));
-        set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第9课"));
-        set(QStringLiteral("RandomOrder"), 0);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-    }
-
-    void set(const QString &key, const QVariant &value)
-    {
-        settings().WriteString(Game, key, value.toString());
-    }
-    QString get(const QString &key) const
-    {
-        return settings().ReadString(Game, key, QStringLiteral("<none>"));
-    }
-
-    // Opens the game from the side bar and waits for the first round; the pauses are shortened.
-    GameFrame1 *open()
-    {
-        auto *f = qobject_cast<GameFrame1 *>(ShellFixture::open(1, QStringLiteral("BarButton5")));
-        if (!f)
-            return nullptr;
-        for (const char *name : {"Timer3", "Timer5", "Timer_Hint"})
-            f->findChild<QTimer *>(QString::fromLatin1(name))->setInterval(10);
-        if (!QTest::qWaitFor([f] { return f->board().pairCount() > 0; }, 5000))
-            return nullptr;
-        return f;
-    }
-};
-
-MatchCell *cell(GameFrame1 *f, CellRef ref)
-{
-    const int number = ref.row + 1 + (ref.side == Side::Meaning ? RowsPerSide : 0);
-    return f->findChild<MatchCell *>(QStringLiteral("Select_sPanel%1").arg(number, 2, 10, QLatin1Char('0')));
-}
-
-void click(GameFrame1 *f, CellRef ref)
-{
-    MatchCell *c = cell(f, ref);
-    QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
-}
-
-int meaningRowOf(GameFrame1 *f, int wordRow)
-{
-    const int pair = f->board().cell({Side::Word, wordRow}).pair;
-    for (int row = 0; row < RowsPerSide; ++row)
-        if (f->board().cell({Side::Meaning, row}).pair == pair)
-            return row;
-    return -1;
-}
-
-QStringList wordTexts(GameFrame1 *f)
-{
-    QStringList texts;
-    for (int row = 0; row < f->board().pairCount(); ++row)
-        texts << cell(f, {Side::Word, row})->dealtText();
-    return texts;
-}
-
-void joinAll(GameFrame1 *f)
-{
-    for (int row = 0; row < f->board().pairCount(); ++row) {
-        click(f, {Side::Word, row});
-        click(f, {Side::Meaning, meaningRowOf(f, row)});
-    }
-}
-
-QProgressBar *gauge(GameFrame1 *f)
-{
-    return f->findChild<QProgressBar *>(QStringLiteral("sGauge1"));
-}
-
-QCheckBox *box(GameFrame1 *f, int n)
-{
-    return f->findChild<QCheckBox *>(QStringLiteral("sCheckBox%1").arg(n));
-}
-
-} // namespace
+using namespace hoshi::gametest;
 
 class TestGameFrame : public QObject
 {
@@ -178,12 +26,14 @@ class TestGameFrame : public QObject
 private slots:
     void nineWordsPlayTwoRoundsThenWin();
     void clicksJoinSpeakAndSound();
+    void everyClickedWordIsSpokenAndLogged();
     void optionsAreShownAndStored();
     void timeOutAtTheTickAfterGameTimeRestarts();
     void unlimitedTimeStopsTheCountdownUntilReload();
     void tableOrderWithShuffledPositionsAndIcons();
     void linesFollowTheRowCentresOnResize();
     void lessonChoiceAndHint();
+    void firstUseHintCoversNoControl();
     void everyBuiltInWordFitsAtMinimumSize();
 };
 
@@ -298,6 +148,72 @@ void TestGameFrame::clicksJoinSpeakAndSound()
     QCOMPARE(f->board().joins().size(), 3);
     QCOMPARE(s.asked.size(), 1);
     QVERIFY(s.asked[0].text.contains(QStringLiteral("clip cannot be decoded")));
+}
+
+// A whole lesson of accented words (and one of unknown accent), played with a wrong pairing
+// before most right ones: every click on a word speaks that word's recording, and every
+// pairing of a word with a meaning is one row of the review log.
+void TestGameFrame::everyClickedWordIsSpokenAndLogged()
+{
+    Session s;
+    stats::StudyService log(s.home.file(QStringLiteral("ReviewLog.db")));
+    log.start();
+    GameFrame1 *f = s.open();
+    QVERIFY(f);
+
+    QStringList spoken;
+    QList<QPair<QString, bool>> answers;
+    int dealt = 0;
+    for (int round = 0; round < 2; ++round) {
+        if (round > 0)
+            QTRY_VERIFY(f->board().pairCount() > 0 && f->board().joins().isEmpty());
+        const int n = f->board().pairCount();
+        QCOMPARE(wordTexts(f), Lesson9.mid(dealt, n));
+        for (int row = 0; row < n; ++row) {
+            const QString code = Lesson9Codes[dealt + row];
+            const int right = meaningRowOf(f, row);
+            const bool last = row == n - 1;
+            if (last) {
+                click(f, {Side::Word, row});
+                click(f, {Side::Meaning, right});
+                spoken << code;
+                answers.append({code, true});
+            } else if (row % 2 == 0) {
+                // Word first, a wrong meaning, then the word again and its meaning.
+                click(f, {Side::Word, row});
+                click(f, {Side::Meaning, meaningRowOf(f, row + 1)});
+                click(f, {Side::Word, row});
+                click(f, {Side::Meaning, right});
+                spoken << code << code;
+                answers.append({code, false});
+                answers.append({code, true});
+            } else {
+                // Meaning first: a wrong one, then the right one; the word speaks when joined.
+                click(f, {Side::Meaning, meaningRowOf(f, row + 1)});
+                click(f, {Side::Word, row});
+                click(f, {Side::Meaning, right});
+                click(f, {Side::Word, row});
+                spoken << code;
+                answers.append({code, false});
+                answers.append({code, true});
+            }
+            QCOMPARE(f->board().joins().size(), row + 1);
+        }
+        dealt += n;
+    }
+    QCOMPARE(dealt, int(Lesson9Codes.size()));
+
+    QStringList played;
+    for (const RecordingAudio::Clip &c : std::as_const(s.sound->clips))
+        played << c.code;
+    QCOMPARE(played, spoken);
+    QList<QPair<QString, bool>> logged;
+    for (const stats::Answer &a : log.log().answers()) {
+        QVERIFY(a.drill == Drill::Game);
+        logged.append({a.item, a.right});
+    }
+    QCOMPARE(logged, answers);
+    QTRY_COMPARE(s.asked.size(), 1); // the game is won
 }
 
 void TestGameFrame::optionsAreShownAndStored()
@@ -489,9 +405,48 @@ void TestGameFrame::lessonChoiceAndHint()
     QVERIFY(s.get(QStringLiteral("UnitName")) != QStringLiteral("<none>"));
     QCOMPARE(label->text(), QStringLiteral("Hoshi第4课"));
     QVERIFY(label->accessibleName().contains(QStringLiteral("Hoshi第4课")));
-    QTRY_COMPARE(f->board().pairCount(), 3);
-    QCOMPARE(wordTexts(f), (QStringList{QStringLiteral("朝 『あさ』"), QStringLiteral("晩 『ばん』"),
-                                        QStringLiteral("いま")}));
+    QTRY_COMPARE(f->board().pairCount(), 5);
+    QCOMPARE(wordTexts(f), (QStringList{QStringLiteral("朝 『あさ①』"), QStringLiteral("晩 『ばん⓪』"),
+                                        QStringLiteral("いま①"), QStringLiteral("こんばんは⓪"),
+                                        QStringLiteral("時 『じ』")}));
+}
+
+// At the minimum window size the first-use balloon stays inside the window beside the lesson
+// choice and covers no control: not the options, the gauge, the board's cells nor the side bar.
+void TestGameFrame::firstUseHintCoversNoControl()
+{
+    Session s;
+    s.main->resize(s.main->minimumSize());
+    QTRY_COMPARE(s.main->size(), QSize(1002, 666));
+    GameFrame1 *f = s.open();
+    QVERIFY(f);
+    auto *hint = f->findChild<BalloonHint *>(QStringLiteral("CnHintWindow1"));
+    QVERIFY(hint);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->title(), QStringLiteral("提示："));
+    QCOMPARE(hint->text(), QStringLiteral("点击这里，选择学习课程！"));
+
+    const auto globalRect = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    auto *label = f->findChild<QLabel *>(QStringLiteral("SelLessonLabel"));
+    const QRect balloon = hint->frameGeometry();
+    QVERIFY2(s.main->geometry().contains(balloon), "the balloon stays inside the window");
+    QVERIFY2(balloon.adjusted(-16, -16, 16, 16).intersects(globalRect(label)),
+             "the balloon is at the lesson choice");
+    // The lesson's name stays readable.
+    const QRect name(
+        label->mapToGlobal(label->contentsRect().topLeft()),
+        QSize(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().height()));
+    QVERIFY2(!balloon.intersects(name), "the lesson's name is covered");
+    int controls = 0;
+    for (QWidget *w : s.main->findChildren<QWidget *>()) {
+        const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QProgressBar *>(w);
+        if (!control || !w->isVisible() || w == label || w->window() != s.main)
+            continue;
+        ++controls;
+        QVERIFY2(!balloon.intersects(globalRect(w)),
+                 qPrintable(w->objectName() + QStringLiteral(" is covered")));
+    }
+    QVERIFY(controls > 20);
 }
 
 void TestGameFrame::everyBuiltInWordFitsAtMinimumSize()
@@ -510,7 +465,8 @@ void TestGameFrame::everyBuiltInWordFitsAtMinimumSize()
                      qPrintable(w->objectName() + w->property("text").toString()));
     }
 
-    // Every word and meaning of the built-in course, in the cells of both sides.
+    // Every word and meaning of the built-in course, in the cells of both sides; each word with
+    // an accent mark, as the speech build gives most of them.
     MatchCell *word = cell(f, {Side::Word, 0});
     MatchCell *meaning = cell(f, {Side::Meaning, 0});
     int items = 0;
@@ -527,9 +483,7 @@ void TestGameFrame::everyBuiltInWordFitsAtMinimumSize()
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
                 continue;
             const QStringList c = line.split(QLatin1Char('\t'));
-            const QString display = c[hanzi].isEmpty()
-                                        ? c[kana]
-                                        : c[hanzi] + QStringLiteral(" 『") + c[kana] + QStringLiteral("』");
+            const QString display = wordDisplayForm(c[hanzi], c[kana], 3);
             for (auto state : {MatchBoard::CellState::Idle, MatchBoard::CellState::Matched}) {
                 word->display(display, {}, state);
                 meaning->display(c[meaningColumn], {}, state);

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <optional>
+
 using namespace hoshi;
 using namespace hoshi::game;
 using Kind = MatchBoard::ClickResult::Kind;
@@ -31,9 +33,9 @@ CellRef M(int row)
 MatchBoard threePairs()
 {
     MatchBoard b;
-    b.deal({{QStringLiteral("本 『ほん』"), QStringLiteral("书")},
-            {QStringLiteral("これ"), QStringLiteral("这个")},
-            {QStringLiteral("駅 『えき』"), QStringLiteral("车站")}},
+    b.deal({{QStringLiteral("本 『ほん①』"), QStringLiteral("书"), QStringLiteral("KZ1D0201001")},
+            {QStringLiteral("これ⓪"), QStringLiteral("这个"), QStringLiteral("KZ1D0202002")},
+            {QStringLiteral("駅 『えき①』"), QStringLiteral("车站"), QStringLiteral("KZ1D0602001")}},
            {3, 1, 2}, {5, 6, 7});
     return b;
 }
@@ -47,17 +49,26 @@ struct Word
     QString meaning;
     QString lesson;
     QString code;
+    std::optional<int> accent;
 };
 
-// A word table like the course's: enciphered texts, lessons stored by word group.
-Database wordTable(const QList<Word> &words)
+enum class AccentColumn { Present, Absent };
+
+// A word table like the course's: enciphered texts, lessons stored by word group, the accent
+// type (or a table of the older layout without that column).
+Database wordTable(const QList<Word> &words, AccentColumn accentColumn = AccentColumn::Present)
 {
     Database db = Database::memory(QStringLiteral("words"));
+    const bool accents = accentColumn == AccentColumn::Present;
     db.exec(
         QStringLiteral("create table DanCi (HanZi VARCHAR(400), JiaMing VARCHAR(400), Roma VARCHAR(200), "
-                       "CiXing VARCHAR(10), CiYi VARCHAR(400), Lesson VARCHAR(50), SoundCode VARCHAR(50))"));
-    Statement ins(db, QStringLiteral("insert into DanCi values (:h, :j, 'r', 'p', :y, :l, :c)"));
+                       "CiXing VARCHAR(10), CiYi VARCHAR(400), Lesson VARCHAR(50), SoundCode VARCHAR(50)%1)")
+            .arg(accents ? QStringLiteral(", Accent INTEGER") : QString()));
+    Statement ins(db, accents ? QStringLiteral("insert into DanCi values (:h, :j, 'r', 'p', :y, :l, :c, :a)")
+                              : QStringLiteral("insert into DanCi values (:h, :j, 'r', 'p', :y, :l, :c)"));
     for (const Word &w : words) {
+        if (accents)
+            ins.bind(QStringLiteral("a"), w.accent ? QVariant(*w.accent) : QVariant());
         ins.bind(QStringLiteral("h"),
                  w.hanzi.isNull() ? QVariant() : QVariant(*EncodeJapaneseField(w.hanzi, Key)));
         ins.bindText(QStringLiteral("j"), *EncodeJapaneseField(w.kana, Key));
@@ -71,6 +82,7 @@ Database wordTable(const QList<Word> &words)
     return db;
 }
 
+// Nine words with a meaning; word i has accent type i % 4, but word 8 has none.
 QList<Word> lessonSeven()
 {
     QList<Word> words;
@@ -78,13 +90,14 @@ QList<Word> lessonSeven()
         const QString group = i <= 5 ? QStringLiteral(" 单词1") : QStringLiteral(" 单词2");
         words.append({i % 3 ? QStringLiteral("語%1").arg(i) : QString(), QStringLiteral("かな%1").arg(i),
                       QStringLiteral("意思%1").arg(i), QStringLiteral("Hoshi第7课") + group,
-                      QStringLiteral("KZ1D07%1").arg(i, 5, 10, QLatin1Char('0'))});
+                      QStringLiteral("KZ1D07%1").arg(i, 5, 10, QLatin1Char('0')),
+                      i == 8 ? std::nullopt : std::optional<int>(i % 4)});
         if (i == 4) // a word without a meaning in the middle of the lesson
             words.append({QStringLiteral("空"), QStringLiteral("から"), QString(),
-                          QStringLiteral("Hoshi第7课 单词1"), QStringLiteral("KZ1D0799999")});
+                          QStringLiteral("Hoshi第7课 单词1"), QStringLiteral("KZ1D0799999"), 0});
     }
     words.append({QStringLiteral("他"), QStringLiteral("ほか"), QStringLiteral("别的"),
-                  QStringLiteral("Hoshi第17课 单词1"), QStringLiteral("KZ1D1701001")});
+                  QStringLiteral("Hoshi第17课 单词1"), QStringLiteral("KZ1D1701001"), 0});
     return words;
 }
 
@@ -105,13 +118,14 @@ private slots:
     void lessonLoadTakesEveryGroupAndSkipsWordsWithoutMeaning();
     void randomLoadKeepsTheSameWords();
     void roundsTakeSevenThenTheRest();
+    void wordsShownAlikeKeepTheirOwnRecordings();
 };
 
 void TestGameLogic::dealPlacesPairsAndIcons()
 {
     const MatchBoard b = threePairs();
     QCOMPARE(b.pairCount(), 3);
-    QCOMPARE(b.cell(W(0)).text, QStringLiteral("本 『ほん』"));
+    QCOMPARE(b.cell(W(0)).text, QStringLiteral("本 『ほん①』"));
     QCOMPARE(b.cell(M(2)).text, QStringLiteral("书"));
     QCOMPARE(b.cell(M(0)).text, QStringLiteral("这个"));
     QCOMPARE(b.cell(M(1)).text, QStringLiteral("车站"));
@@ -131,17 +145,17 @@ void TestGameLogic::dealPlacesPairsAndIcons()
 
 void TestGameLogic::clicks_data()
 {
-    // A sequence of clicks on threePairs(); the last click's outcome, the word it speaks, the
-    // selection and the joins after it.
+    // A sequence of clicks on threePairs(); the last click's outcome, the sound code of the word
+    // it speaks, the selection and the joins after it.
     QTest::addColumn<QList<CellRef>>("sequence");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("spoken");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<int>("joins");
-    QTest::addColumn<QString>("judged"); // the word a word-meaning pairing judged
+    QTest::addColumn<QString>("judged"); // the sound code of the word a word-meaning pairing judged
 
-    const QString hon = QStringLiteral("本 『ほん』");
-    const QString kore = QStringLiteral("これ");
+    const QString hon = QStringLiteral("KZ1D0201001");
+    const QString kore = QStringLiteral("KZ1D0202002");
     QTest::newRow("word first is spoken at once")
         << QList<CellRef>{W(0)} << int(Kind::Selected) << hon << true << 0 << QString();
     QTest::newRow("meaning first is silent")
@@ -179,10 +193,10 @@ void TestGameLogic::clicks()
     for (const CellRef &ref : sequence)
         r = b.click(ref);
     QTEST(int(r.kind), "kind");
-    QTEST(r.spokenWord, "spoken");
+    QTEST(r.spokenCode, "spoken");
     QTEST(b.selection().has_value(), "selected");
     QTEST(int(b.joins().size()), "joins");
-    QTEST(r.judgedWord, "judged");
+    QTEST(r.judgedCode, "judged");
 }
 
 void TestGameLogic::roundCompletesWhenEveryPairIsJoined()
@@ -255,6 +269,11 @@ void TestGameLogic::displayForm()
     QCOMPARE(wordDisplayForm(QStringLiteral("学生"), QStringLiteral("がくせい")),
              QStringLiteral("学生 『がくせい』"));
     QCOMPARE(wordDisplayForm(QString(), QStringLiteral("あなた")), QStringLiteral("あなた"));
+    // The accent mark follows the kana, inside the brackets.
+    QCOMPARE(wordDisplayForm(QStringLiteral("学生"), QStringLiteral("がくせい"), 0),
+             QStringLiteral("学生 『がくせい⓪』"));
+    QCOMPARE(wordDisplayForm(QString(), QStringLiteral("あなた"), 2), QStringLiteral("あなた②"));
+    QCOMPARE(wordDisplayForm(QString(), QStringLiteral("そこ"), std::nullopt), QStringLiteral("そこ"));
 }
 
 void TestGameLogic::lessonLoadTakesEveryGroupAndSkipsWordsWithoutMeaning()
@@ -266,9 +285,12 @@ void TestGameLogic::lessonLoadTakesEveryGroupAndSkipsWordsWithoutMeaning()
     QCOMPARE(loaded.kept, 9);
     QCOMPARE(wordsLeft(memory), 9);
 
+    // Each SoundTemp row has the ID of its word's WordTemp row, the text its left cell shows
+    // (with the accent mark when the word has one) and its sound code.
     Statement rows(memory,
-                   QStringLiteral("select FlStrDisp, HanZi, JiaMing, CiYi, Lesson, SoundCode, GD_Flag "
-                                  "from WordTemp order by ID"));
+                   QStringLiteral("select w.FlStrDisp, w.HanZi, w.JiaMing, w.CiYi, w.Lesson, w.SoundCode, "
+                                  "w.GD_Flag, s.FullDispStr, s.SoundCode from WordTemp w "
+                                  "left join SoundTemp s on s.ID = w.ID order by w.ID"));
     int i = 0;
     while (rows.step()) {
         ++i;
@@ -278,12 +300,19 @@ void TestGameLogic::lessonLoadTakesEveryGroupAndSkipsWordsWithoutMeaning()
         QCOMPARE(rows.text(3), QStringLiteral("意思%1").arg(i));
         QVERIFY(rows.text(4).startsWith(QStringLiteral("Hoshi第7课 单词")));
         QCOMPARE(rows.text(6), QStringLiteral("0"));
-        // The recording is found by the text a left cell shows.
-        QCOMPARE(soundCodeOf(memory, wordDisplayForm(hanzi, QStringLiteral("かな%1").arg(i))), rows.text(5));
+        const std::optional<int> accent = i == 8 ? std::nullopt : std::optional<int>(i % 4);
+        QCOMPARE(rows.text(7), wordDisplayForm(hanzi, QStringLiteral("かな%1").arg(i), accent));
+        QCOMPARE(rows.text(8), rows.text(5));
     }
     QCOMPARE(i, 9);
-    QCOMPARE(soundCodeOf(memory, QStringLiteral("空 『から』")), QString());
-    QCOMPARE(soundCodeOf(memory, QStringLiteral("不在")), QString());
+
+    // A word table without the accent column shows no marks.
+    Database older = wordTable(lessonSeven(), AccentColumn::Absent);
+    QCOMPARE(loadLessonWords(older, memory, Key, QStringLiteral("Hoshi第7课"), false).kept, 9);
+    const QList<RoundWord> plain = takeRoundWords(memory, 20);
+    QCOMPARE(plain.size(), 9);
+    QCOMPARE(plain[0].display, QStringLiteral("語1 『かな1』"));
+    QCOMPARE(plain[2].display, QStringLiteral("かな3"));
 
     // A lesson without words leaves empty tables; loading again replaces the previous words.
     QCOMPARE(loadLessonWords(words, memory, Key, QStringLiteral("Hoshi第3课"), true).found, 0);
@@ -314,14 +343,44 @@ void TestGameLogic::roundsTakeSevenThenTheRest()
     loadLessonWords(words, memory, Key, QStringLiteral("Hoshi第7课"), false);
     const QList<RoundWord> first = takeRoundWords(memory);
     QCOMPARE(first.size(), 7);
-    QCOMPARE(first[0].display, QStringLiteral("語1 『かな1』"));
-    QCOMPARE(first[2].display, QStringLiteral("かな3"));
+    QCOMPARE(first[0].display, QStringLiteral("語1 『かな1①』"));
+    QCOMPARE(first[0].soundCode, QStringLiteral("KZ1D0700001"));
+    QCOMPARE(first[2].display, QStringLiteral("かな3③"));
     QCOMPARE(first[4].meaning, QStringLiteral("意思5")); // the word without a meaning is not dealt
+    QCOMPARE(first[4].soundCode, QStringLiteral("KZ1D0700005"));
     QCOMPARE(wordsLeft(memory), 2);
     const QList<RoundWord> second = takeRoundWords(memory);
     QCOMPARE(second.size(), 2);
+    QCOMPARE(second[0].display, QStringLiteral("語8 『かな8』")); // accent unknown: no mark
+    QCOMPARE(second[0].soundCode, QStringLiteral("KZ1D0700008"));
     QCOMPARE(second[1].meaning, QStringLiteral("意思9"));
     QCOMPARE(wordsLeft(memory), 0);
+}
+
+void TestGameLogic::wordsShownAlikeKeepTheirOwnRecordings()
+{
+    // The noun 本 and the counter 本 show the same text; each cell speaks and logs its own word.
+    const QString lesson = QStringLiteral("Hoshi第2课 单词1");
+    Database words =
+        wordTable({{QStringLiteral("本"), QStringLiteral("ほん"), QStringLiteral("书"), lesson,
+                    QStringLiteral("KZ1D0201001"), 1},
+                   {QStringLiteral("本"), QStringLiteral("ほん"), QStringLiteral("～本（细长物）"), lesson,
+                    QStringLiteral("KZ1D0201002"), 1}});
+    Database memory = Database::memory();
+    loadLessonWords(words, memory, Key, QStringLiteral("Hoshi第2课"), false);
+    const QList<RoundWord> round = takeRoundWords(memory);
+    QCOMPARE(round.size(), 2);
+    QCOMPARE(round[0].display, round[1].display);
+
+    MatchBoard b;
+    b.deal(round, {2, 1}, {1, 2});
+    QCOMPARE(b.click(W(1)).spokenCode, QStringLiteral("KZ1D0201002"));
+    QCOMPARE(b.click(M(0)).judgedCode, QStringLiteral("KZ1D0201002"));
+    QCOMPARE(b.click(M(1)).kind, Kind::Selected);
+    const MatchBoard::ClickResult joined = b.click(W(0));
+    QCOMPARE(joined.kind, Kind::Joined);
+    QCOMPARE(joined.spokenCode, QStringLiteral("KZ1D0201001"));
+    QCOMPARE(joined.judgedCode, QStringLiteral("KZ1D0201001"));
 }
 
 QTEST_GUILESS_MAIN(TestGameLogic)
