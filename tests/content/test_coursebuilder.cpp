@@ -57,6 +57,38 @@ QHash<QString, std::optional<int>> accents(const QString &programFolder, const Q
 }
 const QByteArray TextHeader = "code\tpart\tsentence\treading\ttranslation\n";
 
+// Kana that a lone reading confuses (は/わ, へ/え, を/お) and two pairs of one sound (お/を, じ/ぢ).
+const QByteArray ConfusableKana = "code\thiragana\tkatakana\troma\tgroup\n"
+                                  "026\tは\tハ\tha\tQingYing\n"
+                                  "044\tわ\tワ\twa\tQingYing\n"
+                                  "029\tへ\tヘ\the\tQingYing\n"
+                                  "004\tえ\tエ\te\tQingYing\n"
+                                  "045\tを\tヲ\to\tQingYing\n"
+                                  "005\tお\tオ\to\tQingYing\n"
+                                  "053\tじ\tジ\tji\tZhuoYing\n"
+                                  "058\tぢ\tヂ\tji\tZhuoYing\n";
+
+// Open JTalk and its voice. The build fetches the voice beside the tests, so a missing one is a
+// broken setup, not a reason to skip.
+bool haveSpeech()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("open_jtalk")).isEmpty()
+           && QFileInfo::exists(QStringLiteral(HOSHI_HTSVOICE));
+}
+constexpr char NoSpeech[] = "open_jtalk or its voice is missing (scripts/setup.sh installs and fetches them)";
+
+QStringList speechOptions(const QString &cache)
+{
+    return {QStringLiteral("--voice"),      QStringLiteral("speech"),         QStringLiteral("--htsvoice"),
+            QStringLiteral(HOSHI_HTSVOICE), QStringLiteral("--speech-cache"), cache};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_CourseBuilder : public QObject
@@ -68,6 +100,9 @@ private slots:
     void brokenSource_data();
     void brokenSource();
     void speechChecksReadingsAndFindsAccents();
+    void speechReadsLoneKanaAsThemselves();
+    void kanaOfDifferentSoundsNeedTheirOwnRecordings_data();
+    void kanaOfDifferentSoundsNeedTheirOwnRecordings();
     void staleLinksRemovedNotFollowed();
 
 private:
@@ -101,13 +136,9 @@ void tst_CourseBuilder::buildsTestCourse()
 
 void tst_CourseBuilder::speechChecksReadingsAndFindsAccents()
 {
-    const QString voice = QStringLiteral(HOSHI_HTSVOICE);
-    if (QStandardPaths::findExecutable(QStringLiteral("open_jtalk")).isEmpty() || !QFileInfo::exists(voice))
-        QSKIP("open_jtalk or its voice is missing (scripts/setup.sh installs and fetches them)");
+    QVERIFY2(haveSpeech(), NoSpeech);
     QTemporaryDir source, out, cache;
-    const QStringList speech{QStringLiteral("--voice"),        QStringLiteral("speech"),
-                             QStringLiteral("--htsvoice"),     voice,
-                             QStringLiteral("--speech-cache"), cache.path()};
+    const QStringList speech = speechOptions(cache.path());
     // 雨 (a-me, falling after the first mora) and 飴 (rising); 角 is かど here, but Open JTalk
     // reads it カク alone.
     writeFile(source.filePath(QStringLiteral("words/02.tsv")),
@@ -133,6 +164,88 @@ void tst_CourseBuilder::speechChecksReadingsAndFindsAccents()
     QCOMPARE(found.value(QStringLiteral("KZ1D0201001")), std::optional<int>(1));
     QCOMPARE(found.value(QStringLiteral("KZ1D0201002")), std::optional<int>(2));
     QCOMPARE(found.value(QStringLiteral("KZ1D0201003")), std::optional<int>(1));
+}
+
+// A kana alone is spoken as itself (not は as the particle わ), and the reading check compares
+// what was spoken with the kana's own romanisation.
+void tst_CourseBuilder::speechReadsLoneKanaAsThemselves()
+{
+    QVERIFY2(haveSpeech(), NoSpeech);
+    QTemporaryDir source, out, clips, cache;
+    QStringList speech = speechOptions(cache.path());
+    speech << QStringLiteral("--clip-copies") << clips.path();
+    writeFile(source.filePath(QStringLiteral("words/01.tsv")),
+              WordHeader + "KZ1D0101001\t\t本\tほん\thon\t名\t书\n");
+    writeFile(source.filePath(QStringLiteral("kana/kana.tsv")), ConfusableKana);
+    Run run = build(source.path(), out.path(), speech);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral("9 readings checked")), qPrintable(run.out));
+    auto clip = [&](const char *code) {
+        return readFile(clips.filePath(QLatin1String(code) + QStringLiteral(".mp3")));
+    };
+    QVERIFY(!clip("026").isEmpty());
+    QVERIFY(clip("026") != clip("044"));
+    QVERIFY(clip("029") != clip("004"));
+    // じ and ぢ are one sound: the same recording is no fault.
+    QCOMPARE(clip("053"), clip("058"));
+
+    // A dictionary that makes the lone ハ "wa" is caught by the kana's romanisation.
+    writeFile(source.filePath(QStringLiteral("speech/userdict.csv")),
+              "ハ,2,2,-5000,フィラー,*,*,*,*,*,ハ,ハ,ワ,1/1,*\n");
+    run = build(source.path(), out.path(), speech);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("kana/kana.tsv:2: 026: 'ハ' is ha, synthesised wa")),
+             qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("044:")));
+}
+
+// Kana of different sounds never share a recording; kana of one sound (お/を, じ/ぢ) may.
+void tst_CourseBuilder::kanaOfDifferentSoundsNeedTheirOwnRecordings_data()
+{
+    QTest::addColumn<QStringList>("shared");  // kana codes given one recorded file
+    QTest::addColumn<QByteArray>("moreKana"); // rows added to the kana table
+    QTest::addColumn<QStringList>("voice");
+    QTest::addColumn<QString>("expected"); // "file:line: message" without the folder; empty = builds
+    const QStringList tone{QStringLiteral("--voice"), QStringLiteral("tone")};
+    QTest::newRow("は and わ")
+        << QStringList{"026", "044"} << QByteArray() << tone
+        << "kana/kana.tsv:3: 044: わ (wa) has the same recording as 026 は (ha) on line 2";
+    QTest::newRow("え and へ")
+        << QStringList{"004", "029"} << QByteArray() << tone
+        << "kana/kana.tsv:5: 004: え (e) has the same recording as 029 へ (he) on line 4";
+    QTest::newRow("お and を") << QStringList{"005", "045"} << QByteArray() << tone << QString();
+    QTest::newRow("じ and ぢ") << QStringList{"053", "058"} << QByteArray() << tone << QString();
+    // espeak-ng (Open JTalk's voice missing) checks no readings: one text for two sounds is caught.
+    QTest::newRow("one text for two sounds")
+        << QStringList() << QByteArray("027\tは\tハ\twa\tQingYing\n")
+        << QStringList{QStringLiteral("--voice"), QStringLiteral("speech"), QStringLiteral("--htsvoice"),
+                       QStringLiteral("/nonexistent.htsvoice")}
+        << "kana/kana.tsv:10: 027: は (wa) is synthesised from the same text 'は' as 026 は (ha) on line 2";
+}
+
+void tst_CourseBuilder::kanaOfDifferentSoundsNeedTheirOwnRecordings()
+{
+    QFETCH(QStringList, shared);
+    QFETCH(QByteArray, moreKana);
+    QFETCH(QStringList, voice);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("course"));
+    copyTree(QStringLiteral(HOSHI_TEST_COURSE_SOURCE), source);
+    writeFile(source + QStringLiteral("/kana/kana.tsv"), ConfusableKana + moreKana);
+    QVERIFY(QFile::remove(source + QStringLiteral("/kana/examples.tsv"))); // of kana not in this table
+    const QByteArray recording = readFile(source + QStringLiteral("/sounds/ok.wav"));
+    QVERIFY(!recording.isEmpty());
+    for (const QString &code : shared)
+        writeFile(source + QStringLiteral("/recordings/") + code + QStringLiteral(".wav"), recording);
+    const Run run = build(source, dir.filePath(QStringLiteral("program")), voice);
+    const QString message = run.err.trimmed().replace(source + QLatin1Char('/'), QString());
+    if (expected.isEmpty()) {
+        QVERIFY2(run.exitCode == 0, qPrintable(message));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(message.contains(expected), qPrintable(message));
+    }
 }
 
 void tst_CourseBuilder::brokenSource_data()
@@ -203,6 +316,9 @@ void tst_CourseBuilder::brokenSource_data()
                                 << QByteArray(
                                        "code\thiragana\tkatakana\troma\tgroup\n001\tあ\tア\ta\tSeiOn\n")
                                 << "kana/kana.tsv:2: kana group 'SeiOn'" << QString();
+    QTest::newRow("kana without romanisation")
+        << "kana/kana.tsv" << QByteArray("code\thiragana\tkatakana\troma\tgroup\n001\tあ\tア\t\tQingYing\n")
+        << "kana/kana.tsv:2: the kana has no romanisation" << QString();
 
     const QByteArray TreeHeader = "key\tparent\ttitle\tdocument\n";
     const QByteArray LongCell =

@@ -21,6 +21,8 @@ private slots:
     void levelling_data();
     void levelling();
     void traceGivesReadingAndAccent();
+    void spokenKanaRomanised_data();
+    void spokenKanaRomanised();
 };
 
 void tst_SpeechTools::readings_data()
@@ -130,6 +132,47 @@ Sampring frequency -> 48000(Hz)
     QCOMPARE(t.phrases.size(), 2);
     QCOMPARE(t.phrases[0].morae, 4);
     QCOMPARE(t.phrases[0].accent, 1);
+
+    // The phonemes come from the labels, pauses left out: a lone は as Open JTalk reads it.
+    const QByteArray lone = R"([Text analysis result]
+は,助詞,係助詞,*,*,*,*,は,ハ,ワ,0/1,名詞%F1/動詞%F2@0/形容詞%F2@0,-1
+
+[Output label]
+0 3950000 xx^xx-sil+w=a/A:xx+xx+xx/F:xx_xx#xx_xx@xx_xx|xx_xx
+3950000 5300000 xx^sil-w+a=sil/A:0+1+1/F:1_1#0_xx@1_1|1_1
+5300000 6450000 sil^w-a+sil=xx/A:0+1+1/F:1_1#0_xx@1_1|1_1
+6450000 11700000 w^a-sil+xx=xx/A:xx+xx+xx/F:xx_xx#xx_xx@xx_xx|xx_xx
+)";
+    QCOMPARE(parseOpenJTalkTrace(lone).phonemes, QStringList({QStringLiteral("w"), QStringLiteral("a")}));
+}
+
+void tst_SpeechTools::spokenKanaRomanised_data()
+{
+    QTest::addColumn<QString>("phonemes"); // as the labels name them, blank-separated
+    QTest::addColumn<QString>("roma");
+    QTest::newRow("は spoken as the particle") << "w a"
+                                               << "wa";
+    QTest::newRow("ハ") << "h a"
+                        << "ha";
+    QTest::newRow("を") << "o"
+                        << "o";
+    QTest::newRow("し ち つ ふ") << "sh i ch i ts u f u"
+                                 << "shichitsufu";
+    QTest::newRow("じ ぢ ず づ") << "j i j i z u z u"
+                                 << "jijizuzu";
+    QTest::newRow("contracted") << "ky a j o py u"
+                                << "kyajopyu";
+    QTest::newRow("ん and devoiced vowels") << "N k I s U"
+                                            << "nkisu";
+    QTest::newRow("closure") << "k i cl t e cl ch i"
+                             << "kittetchi";
+}
+
+void tst_SpeechTools::spokenKanaRomanised()
+{
+    QFETCH(QString, phonemes);
+    QFETCH(QString, roma);
+    QCOMPARE(romanisedPhonemes(phonemes.split(QLatin1Char(' '))), roma);
 }
 
 QTEST_APPLESS_MAIN(tst_SpeechTools)

@@ -100,21 +100,25 @@ enum class ItemKind { Word, Sentence, Kana };
 
 // One recording to make: from a recorded file, or synthesised. Open JTalk speaks `written` (the
 // written form, so that it finds the accent) and must read it as `speak`; espeak-ng speaks
-// `speak`.
+// `speak`. A kana is given to Open JTalk in katakana and must sound as its romanisation `sound`.
 struct Clip
 {
     QString code;
     QString speak;
     QString written;
+    QString sound; // kana: the romanisation
     ItemKind kind = ItemKind::Word;
     QString recording; // path of recordings/CODE.mp3|wav, or empty
     QString file;
     int line = 0;
     QByteArray mp3;
     QString error;
+    bool tone = false; // a stand-in tone, not a sound of the item
+    QString input;     // the text given to the synthesiser
     // Open JTalk's results
     bool checked = false;
-    QString used; // the reading spoken
+    QString used;   // the reading spoken
+    QString spoken; // the phonemes spoken, romanised
     QList<AccentPhrase> phrases;
     double pace = 0; // morae per second
 };
@@ -317,6 +321,8 @@ void readKana(const QString &source, Course &course)
                           .arg(k.group, groups.join(QStringLiteral(", "))));
         if (k.hiragana.isEmpty())
             t.fail(r, QStringLiteral("the kana has no hiragana"));
+        if (k.roma.isEmpty())
+            t.fail(r, QStringLiteral("the kana has no romanisation"));
         QFile rules(QDir(dir).filePath(QStringLiteral("rules/%1.html").arg(k.code)));
         if (rules.open(QIODevice::ReadOnly)) {
             if (rules.size() > MaxSourceFileBytes)
@@ -459,6 +465,7 @@ QHash<QString, QString> recordedFiles(const QString &source)
 void speakClip(Clip &c, const SpeechEngine &engine, const QString &scratch)
 {
     const bool sentence = c.kind == ItemKind::Sentence;
+    c.input = c.written;
     SpokenClip spoken = speakWithOpenJTalk(engine.voice, c.written, sentence ? SentenceRate : 1.0, scratch);
     const int morae = moraCount(c.speak);
     auto paceOf = [&](const Pcm &pcm) { return morae * double(pcm.rate) / double(pcm.frames()); };
@@ -467,6 +474,7 @@ void speakClip(Clip &c, const SpeechEngine &engine, const QString &scratch)
     levelSpeech(pcm);
     c.checked = true;
     c.used = spoken.trace.reading;
+    c.spoken = romanisedPhonemes(spoken.trace.phonemes);
     c.phrases = spoken.trace.phrases;
     c.pace = paceOf(pcm);
     c.mp3 = encodeMp3(pcm, ClipKbps, scratch + QStringLiteral(".mp3"));
@@ -499,10 +507,12 @@ void makeClips(QVector<Clip> &clips, Voice voice, const SpeechEngine &engine, in
                         c.mp3 = encodeMp3(pcm, ClipKbps, tmp + QStringLiteral(".mp3"));
                     }
                 } else if (voice == Voice::Tone) {
+                    c.tone = true;
                     c.mp3 = encodeMp3(makeTone(c.code), ClipKbps, tmp + QStringLiteral(".mp3"));
                 } else if (engine.openJTalk) {
                     speakClip(c, engine, tmp);
                 } else {
+                    c.input = c.speak;
                     c.mp3 = encodeMp3(synthesiseSpeech(c.speak, tmp + QStringLiteral(".wav")), ClipKbps,
                                       tmp + QStringLiteral(".mp3"));
                 }
@@ -560,15 +570,20 @@ SpeechEngine speechEngine(const BuildOptions &options, const QString &source)
 }
 
 // Stops the build when a synthesised reading differs from the course's kana, listing them all.
+// A kana is compared by the phonemes spoken with its romanisation: alone it is no particle, so
+// は spoken "wa" is a fault.
 void checkReadings(const QVector<Clip> &clips)
 {
     QStringList faults;
     const Clip *first = nullptr;
     for (const Clip &c : clips) {
-        if (!c.checked || readingsMatch(c.speak, c.used))
+        const bool kana = c.kind == ItemKind::Kana;
+        if (!c.checked || (kana ? c.spoken == c.sound : readingsMatch(c.speak, c.used)))
             continue;
         const QString fault =
-            QStringLiteral("%1: '%2' is read %3, synthesised %4").arg(c.code, c.written, c.speak, c.used);
+            kana ? QStringLiteral("%1: '%2' is %3, synthesised %4").arg(c.code, c.written, c.sound, c.spoken)
+                 : QStringLiteral("%1: '%2' is read %3, synthesised %4")
+                       .arg(c.code, c.written, c.speak, c.used);
         if (!first)
             first = &c;
         else
@@ -583,6 +598,35 @@ void checkReadings(const QVector<Clip> &clips)
                   "speech/userdict.csv")
                   .arg(faults.size());
     throw SourceError(first->file, first->line, faults.join(QLatin1Char('\n')));
+}
+
+// Stops the build when two kana of different sounds share a recording: the same sound file, or
+// the same text given to the synthesiser. Kana of one romanisation (じ/ぢ, ず/づ, お/を) may share.
+// Stand-in tones are no sound of their kana and are left out.
+void checkKanaRecordingsDistinct(const QVector<Clip> &clips)
+{
+    QHash<QByteArray, const Clip *> byAudio;
+    QHash<QString, const Clip *> byInput;
+    auto check = [](const Clip &c, const Clip *other, const QString &what) {
+        if (other && other->sound != c.sound)
+            throw SourceError(
+                c.file, c.line,
+                QStringLiteral("%1: %2 (%3) %4 %5 %6 (%7) on line %8; kana of different sounds "
+                               "need recordings of their own")
+                    .arg(c.code, c.speak, c.sound, what, other->code, other->speak, other->sound)
+                    .arg(other->line));
+    };
+    for (const Clip &c : clips) {
+        if (c.kind != ItemKind::Kana || c.tone)
+            continue;
+        if (!c.input.isEmpty()) {
+            check(c, byInput.value(c.input),
+                  QStringLiteral("is synthesised from the same text '%1' as").arg(c.input));
+            byInput.insert(c.input, &c);
+        }
+        check(c, byAudio.value(c.mp3), QStringLiteral("has the same recording as"));
+        byAudio.insert(c.mp3, &c);
+    }
 }
 
 // The speaker's name before "：" of a conversation line is not spoken.
@@ -784,8 +828,11 @@ BuildSummary buildCourse(const BuildOptions &options)
         clipFor(ItemKind::Sentence, s.code, s.reading, spokenSentence(s.sentence), s.file, s.line);
     }
     const int itemClips = int(clips.size());
-    for (const Kana &k : course.kana)
-        clipFor(ItemKind::Kana, k.code, k.hiragana, k.hiragana, k.file, k.line);
+    // A kana alone is spoken from its katakana: Open JTalk takes a lone は, へ or を for the particle.
+    for (const Kana &k : course.kana) {
+        clipFor(ItemKind::Kana, k.code, k.hiragana, katakanaOf(k.hiragana), k.file, k.line);
+        clips.back().sound = k.roma;
+    }
     for (auto it = recorded.constBegin(); it != recorded.constEnd(); ++it)
         if (!usedRecordings.contains(it.key()))
             qWarning("recording %s matches no sound or kana code; ignored", qPrintable(it.value()));
@@ -818,6 +865,7 @@ BuildSummary buildCourse(const BuildOptions &options)
         }
     }
     checkReadings(clips);
+    checkKanaRecordingsDistinct(clips);
     // Accent types: the source's, else the synthesiser's when the word is one accent phrase.
     for (int i = 0; i < course.words.size(); ++i) {
         const Word &w = course.words[i];

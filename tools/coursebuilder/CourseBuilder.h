@@ -45,9 +45,11 @@ struct BuildSummary
 // With speech, every word, sentence and kana is spoken by Open JTalk from its written form, with
 // the course dictionary course/speech/userdict.csv added to the system dictionary; the reading
 // Open JTalk used must match the item's kana (Reading.h), else the build stops listing every
-// mismatch as "file:line: CODE: expected ..., synthesised ...". Sentences faster than MaxPace
-// morae per second are spoken again more slowly. Each word's accent type (the optional `accent`
-// column, else the accent of its one accent phrase) is stored with it.
+// mismatch as "file:line: CODE: expected ..., synthesised ...". A kana of the chart is spoken
+// from its katakana and its phonemes must spell its romanisation; two kana of different
+// romanisations must not share a recording. Sentences faster than MaxPace morae per second are
+// spoken again more slowly. Each word's accent type (the optional `accent` column, else the
+// accent of its one accent phrase) is stored with it.
 BuildSummary buildCourse(const BuildOptions &options);
 
 } // namespace hoshi::course

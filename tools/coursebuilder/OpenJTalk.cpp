@@ -22,6 +22,8 @@ SpeechTrace parseOpenJTalkTrace(const QByteArray &trace)
     SpeechTrace t;
     enum class Section { Other, Analysis, Labels } section = Section::Other;
     static const QRegularExpression phraseField(QStringLiteral(R"(/F:(\d+)_(\d+)#[^/]*)"));
+    // A label begins "p1^p2-p3+p4=p5": p3 is the phoneme it speaks.
+    static const QRegularExpression phonemeField(QStringLiteral(R"(^[^\^]*\^[^-]*-([^+]*)\+)"));
     QString lastPhrase;
     for (const QByteArray &raw : trace.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
@@ -48,6 +50,10 @@ SpeechTrace parseOpenJTalkTrace(const QByteArray &trace)
         } else if (section == Section::Labels) {
             const QStringList parts = line.split(QLatin1Char(' '));
             const QString label = parts.size() == 3 ? parts[2] : line;
+            const QRegularExpressionMatch phoneme = phonemeField.match(label);
+            if (phoneme.hasMatch() && phoneme.captured(1) != QLatin1String("sil")
+                && phoneme.captured(1) != QLatin1String("pau"))
+                t.phonemes << phoneme.captured(1);
             if (label.contains(QLatin1String("-sil+")) || label.contains(QLatin1String("-pau+")))
                 continue;
             const QRegularExpressionMatch m = phraseField.match(label);

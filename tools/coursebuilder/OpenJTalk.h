@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace hoshi::course {
 
@@ -25,7 +26,8 @@ struct AccentPhrase
 
 struct SpeechTrace
 {
-    QString reading; // the pronunciation spoken, in katakana (particles as pronounced: ワ, エ)
+    QString reading;      // the pronunciation spoken, in katakana (particles as pronounced: ワ, エ)
+    QStringList phonemes; // the phonemes of the labels, what the voice speaks; pauses left out
     QList<AccentPhrase> phrases;
 };
 

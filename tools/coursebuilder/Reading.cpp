@@ -97,6 +97,32 @@ bool readingsMatch(const QString &expectedKana, const QString &usedKana)
     return true;
 }
 
+QString katakanaOf(const QString &kana)
+{
+    QString s;
+    for (QChar c : kana)
+        s += toKatakana(c);
+    return s;
+}
+
+QString romanisedPhonemes(const QStringList &phonemes)
+{
+    QString s;
+    bool closure = false;
+    for (const QString &p : phonemes) {
+        if (p == QLatin1String("cl")) {
+            closure = true;
+            continue;
+        }
+        const QString r = p == QLatin1String("N") ? QStringLiteral("n") : p.toLower();
+        if (closure && !r.isEmpty())
+            s += r.startsWith(QLatin1String("ch")) ? QChar(u't') : r.front();
+        closure = false;
+        s += r;
+    }
+    return s;
+}
+
 int moraCount(const QString &kana)
 {
     static const QString small = QStringLiteral("ャュョァィゥェォ");

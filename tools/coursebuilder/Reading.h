@@ -8,6 +8,7 @@
 // spelt, match the synthesiser's ワ and エ.
 
 #include <QString>
+#include <QStringList>
 
 namespace hoshi::course {
 
@@ -15,5 +16,12 @@ QString normalisedReading(const QString &kana);
 bool readingsMatch(const QString &expectedKana, const QString &usedKana);
 // Morae of a kana reading (small ャュョァィゥェォ join the kana before them).
 int moraCount(const QString &kana);
+// The text with hiragana turned into katakana. Open JTalk reads a lone hiragana は, へ or を as
+// the particle; a lone katakana is read as the kana itself.
+QString katakanaOf(const QString &kana);
+// The Hepburn romanisation of phonemes as Open JTalk names them (sh, ch, ts, j, f, ky ...):
+// joined in lower case (devoiced vowels as voiced), N as n, the closure cl as the doubled
+// consonant (t before ch).
+QString romanisedPhonemes(const QStringList &phonemes);
 
 } // namespace hoshi::course
