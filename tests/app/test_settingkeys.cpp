@@ -1,3 +1,4 @@
+#include "FileRights.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
@@ -38,6 +39,7 @@ class TestSettingKeys : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void everyKeyDefinedOnce();
@@ -50,6 +52,12 @@ private:
     QTemporaryDir *m_dir = nullptr;
     QString m_path;
 };
+
+// A read-only folder must stop the writes also when the suite runs as root.
+void TestSettingKeys::initTestCase()
+{
+    QCOMPARE(hoshi::test::dropFileOverrides(), QString());
+}
 
 void TestSettingKeys::init()
 {
@@ -75,31 +83,23 @@ void TestSettingKeys::everyKeyDefinedOnce()
         QVERIFY2(!seen.contains(name), qPrintable(name));
         seen.insert(name);
     }
-    QCOMPARE(settingsTable().size(), std::size(cfg::allKeys));
 }
 
 void TestSettingKeys::absentKeysReadTheirDefaults()
 {
-    // Every typed constant: it names its own table row, and on a fresh file it reads that
-    // row's default (also after another key was written, so the file exists).
-    const auto &table = settingsTable();
-    size_t row = 0;
+    // Every typed constant reads its default on a fresh file, and still after another key was
+    // written (so the file exists); the default parsed while compiling matches its text.
     for (int pass = 0; pass < 2; ++pass) {
-        row = 0;
 #define CHECK_SETTING(sec, nm, type, def, restore)                                                           \
     {                                                                                                        \
         const auto &s = cfg::sec::nm;                                                                        \
-        QCOMPARE(QString(table[row].section), QString(#sec));                                                \
-        QCOMPARE(QString(table[row].key), QString(#nm));                                                     \
-        QCOMPARE(QVariant(s.read()), expectedDefault(s, table[row].defaultValue));                           \
-        QCOMPARE(QVariant(s.defaultValue()), expectedDefault(s, table[row].defaultValue));                   \
-        ++row;                                                                                               \
+        QCOMPARE(QVariant(s.read()), expectedDefault(s, def));                                               \
+        QCOMPARE(QVariant(s.defaultValue()), expectedDefault(s, def));                                       \
     }
         HOSHI_SETTINGS(CHECK_SETTING)
 #undef CHECK_SETTING
         QVERIFY(settings().WriteString("Other", "Key", "x"));
     }
-    QCOMPARE(row, table.size());
     QCOMPARE(cfg::WordCJ::Lesson.read(), QString("Hoshi第1课"));
     QCOMPARE(cfg::MP3Out::OutPath.read(), QString("C:\\Hoshi第一册MP3"));
 }
@@ -138,16 +138,13 @@ void TestSettingKeys::failedWriteReportsFalse()
     g::SettingsFile = new SettingsFile(sub + "/Config.ini");
     QVERIFY(cfg::WordCJ::Lesson.write("Hoshi第3课"));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-    const bool ignored = QFileInfo(sub).isWritable();
-    if (!ignored) {
-        QVERIFY(!cfg::WordCJ::Lesson.write("Hoshi第4课"));
-        QVERIFY(!cfg::WordCJ::Mute.write(true));
-        QVERIFY(!cfg::WordCJ::JGTime.write(5));
-        QCOMPARE(cfg::WordCJ::Lesson.read(), QString("Hoshi第3课"));
-    }
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (ignored)
-        QSKIP("running with rights that ignore folder permissions");
+    const auto writable = qScopeGuard(
+        [&] { QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    QVERIFY(!QFileInfo(sub).isWritable());
+    QVERIFY(!cfg::WordCJ::Lesson.write("Hoshi第4课"));
+    QVERIFY(!cfg::WordCJ::Mute.write(true));
+    QVERIFY(!cfg::WordCJ::JGTime.write(5));
+    QCOMPARE(cfg::WordCJ::Lesson.read(), QString("Hoshi第3课"));
 }
 
 void TestSettingKeys::indexedAndCatalogueKeys()

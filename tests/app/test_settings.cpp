@@ -1,3 +1,4 @@
+#include "FileRights.h"
 #include "TestHome.h"
 #include "app/SettingsFile.h"
 
@@ -12,6 +13,7 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void missingFileReadsDefaults();
     void namesIgnoreCaseAndOtherLinesStay();
     void integersAndBooleans_data();
@@ -42,6 +44,12 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 } // namespace
+
+// Read-only files and folders must stop the writes also when the suite runs as root.
+void TestSettings::initTestCase()
+{
+    QCOMPARE(hoshi::test::dropFileOverrides(), QString());
+}
 
 void TestSettings::missingFileReadsDefaults()
 {
@@ -152,8 +160,7 @@ void TestSettings::failedWriteKeepsOldFile()
     SettingsFile s(path);
     QVERIFY(s.WriteString("System", "Tempo", "10"));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(sub).isWritable())
-        QSKIP("running with rights that ignore folder permissions");
+    QVERIFY(!QFileInfo(sub).isWritable());
     QVERIFY(!s.WriteString("System", "Tempo", "20"));
     QCOMPARE(s.ReadInteger("System", "Tempo", 0), 10);
     QCOMPARE(QDir(sub).entryList(QDir::Files), QStringList{"Config.ini"});
@@ -289,8 +296,7 @@ void TestSettings::unwritableFileReportedOnce()
     } else {
         writeBytes(path, "[System]\nTempo=3\n");
         QFile::setPermissions(path, QFile::ReadOwner);
-        if (QFileInfo(path).isWritable())
-            QSKIP("running with rights that ignore file permissions");
+        QVERIFY(!QFileInfo(path).isWritable());
     }
     SettingsFile s(path);
     QStringList reports;

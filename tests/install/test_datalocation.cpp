@@ -1,5 +1,6 @@
 // Where the program reads and writes: portable and installed decisions, and the paths the
 // rest of the program asks for in each.
+#include "FileRights.h"
 #include "TestHome.h"
 #include "content/ProgramFolder.h"
 
@@ -27,6 +28,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_root.isValid());
+        // A read-only folder must read as such also when the suite runs as root.
+        QCOMPARE(hoshi::test::dropFileOverrides(), QString());
         // The names the program gives itself, which name its user folders.
         QCoreApplication::setOrganizationName(QStringLiteral("Hoshi"));
         QCoreApplication::setApplicationName(QStringLiteral("hoshi"));
@@ -91,11 +94,10 @@ private slots:
 
     void readOnlyPortableFolderWritesToUserFolders()
     {
-        if (QFileInfo(QStringLiteral("/")).isWritable())
-            QSKIP("running with rights that write anywhere");
         const QString folder = makeFolder(QStringLiteral("readonly/data"));
         const QString top = QFileInfo(folder).absolutePath();
         QFile::setPermissions(top, QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY(!QFileInfo(top).isWritable());
         const DataLocation l =
             decideDataLocation(top, QString(), m_root.filePath(QStringLiteral("prefix/bin")));
         QFile::setPermissions(top, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
