@@ -59,27 +59,45 @@ void TestFsrs::referenceMemoryState()
     QCOMPARE(qRound(s.difficulty * 10000), 70866);
 }
 
-// Good ×6, Again ×2, Good ×5, each review on the day it is due (same-day steps for the reviews
-// that follow a learning step): the intervals 4, 14, 44, 125, 328 and, after the lapse, 7, 16,
-// 34, 71, 142 days.
+// Good ×6, Again ×2, Good ×5: a review after a learning step (the first Good, both Agains) comes
+// the same day, every other one on the day it is due. Stability, difficulty and interval after
+// each review as tests/stats/fsrs_reference.py computes them from the published formulas; the
+// intervals of the reviews that are no learning steps are the published example's 4, 14, 44, 125,
+// 328 and, after the lapse, 7, 16, 34, 71, 142 days.
 void TestFsrs::referenceIntervals()
 {
-    const Fsrs model;
+    struct Review
+    {
+        Grade grade;
+        int days; // since the review before
+        double stability;
+        double difficulty;
+        int interval;
+    };
     const Grade G = Grade::Good;
     const Grade A = Grade::Again;
-    const QList<Grade> grades{G, G, G, G, G, G, A, A, G, G, G, G, G};
-    // 0: a learning or relearning step (the review comes minutes later, on the same day).
-    const QList<int> expected{0, 4, 14, 44, 125, 328, 0, 0, 7, 16, 34, 71, 142};
-    MemoryState s = model.first(grades[0]);
-    int gap = 0;
-    QList<int> intervals{0};
-    for (int i = 1; i < grades.size(); ++i) {
-        s = model.next(s, gap, grades[i]);
-        const int interval = expected[i] == 0 ? 0 : model.interval(s.stability);
-        intervals << interval;
-        gap = interval;
+    const Review reviews[] = {
+        {G, 0, 3.173000, 5.282434, 3},      {G, 0, 4.466858, 5.272968, 4},
+        {G, 4, 14.217284, 5.263545, 14},    {G, 14, 43.725094, 5.254165, 44},
+        {G, 44, 124.796556, 5.244829, 125}, {G, 125, 328.473441, 5.235535, 328},
+        {A, 328, 9.255949, 6.765400, 9},    {A, 0, 4.637494, 7.794018, 5},
+        {G, 0, 6.528531, 7.772999, 7},      {G, 7, 15.555468, 7.752075, 16},
+        {G, 16, 34.362415, 7.731249, 34},   {G, 34, 71.101917, 7.710518, 71},
+        {G, 71, 141.834004, 7.689882, 142},
+    };
+    const Fsrs model;
+    MemoryState s;
+    for (size_t i = 0; i < std::size(reviews); ++i) {
+        const Review &r = reviews[i];
+        s = i == 0 ? model.first(r.grade) : model.next(s, r.days, r.grade);
+        const QByteArray where = "review " + QByteArray::number(qulonglong(i + 1));
+        QVERIFY2(qAbs(s.stability - r.stability) < 1e-5,
+                 (where + ": stability " + QByteArray::number(s.stability, 'f', 6)).constData());
+        QVERIFY2(qAbs(s.difficulty - r.difficulty) < 1e-5,
+                 (where + ": difficulty " + QByteArray::number(s.difficulty, 'f', 6)).constData());
+        QVERIFY2(model.interval(s.stability) == r.interval,
+                 (where + ": interval " + QByteArray::number(model.interval(s.stability))).constData());
     }
-    QCOMPARE(intervals, expected);
 }
 
 namespace {
