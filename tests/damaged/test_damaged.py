@@ -259,8 +259,7 @@ def run_case(name, damage, frame, expected, survives, display, work):
         if not hits:
             faults.append(f"no message matching {expected!r}")
         elif len(hits) > 1:
-            # Known: a frame that fails to open reports its error twice. Said, not failed.
-            print(f"    note: the message was shown {len(hits)} times")
+            faults.append(f"the message was shown {len(hits)} times, not once")
     elif errors:
         faults.append("unexpected message")
     if re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", text):
