@@ -181,7 +181,7 @@ void FullScreenForm::buildMenu(QWidget *owner)
 void FullScreenForm::insertLessonMenu(QMenu *lessonMenu)
 {
     const QList<QAction *> items = m_menu->actions();
-    if (!lessonMenu || (items.size() > 3 && items[3]->text() == QStringLiteral("选择课程")))
+    if (!lessonMenu || (items.size() > 3 && items[3]->objectName() == QStringLiteral("SelectLesson")))
         return;
     auto *select = new QAction(QStringLiteral("选择课程"), m_menu);
     select->setObjectName(QStringLiteral("SelectLesson"));

@@ -353,9 +353,13 @@ void TestMiniForm::showsEachWordThenItsMeaningAndWraps()
     Session s;
     QVERIFY(s.openStrip());
     const QList<QPair<QString, QString>> expected{
-        {"私 (わたし)", "[代] 我"},       {"あなた", "[代] 你"}, {"学生 (がくせい)", "[名] 学生"},
-        {"先生 (せんせい)", "[名] 老师"}, {"はい", "是，对"},    {"会社員 (かいしゃいん)", "[名] 公司职员"},
-        {"私 (わたし)", "[代] 我"}, // after the last word the first again
+        {"私 (わたし⓪)", "[代] 我"},
+        {"あなた②", "[代] 你"},
+        {"学生 (がくせい⓪)", "[名] 学生"},
+        {"先生 (せんせい③)", "[名] 老师"},
+        {"はい", "是，对"},
+        {"会社員 (かいしゃいん③)", "[名] 公司职员"},
+        {"私 (わたし⓪)", "[代] 我"}, // after the last word the first again
     };
     for (const auto &[word, meaning] : expected) {
         QTRY_COMPARE_WITH_TIMEOUT(s.word(), word, 3000);
@@ -382,7 +386,7 @@ void TestMiniForm::meaningComesOneSecondAfterTheWord()
     s.scripted().clipMs = clipMs;
     QVERIFY(s.openStrip());
     QTRY_COMPARE(s.scripted().clips.size(), 1);
-    QCOMPARE(s.word(), QStringLiteral("私 (わたし)")); // shown with the reading
+    QCOMPARE(s.word(), QStringLiteral("私 (わたし⓪)")); // shown with the reading
     QCOMPARE(s.meaning(), QString());
     QVERIFY(QTest::qWaitFor([&] { return !s.meaning().isEmpty(); }, 3000));
     const qint64 after = s.scripted().clock.elapsed() - s.scripted().clips.first().atMs;
@@ -530,12 +534,12 @@ void TestMiniForm::lessonChoiceWhilePlayingRestartsOnItsFirstWord()
     QCOMPARE(s.asked.size(), 1);
     QVERIFY(s.asked.first().text.contains(QStringLiteral("Hoshi第3课")));
     QCOMPARE(cfg::WordMini::Lesson.read(), QStringLiteral("Hoshi第1课"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("私 (わたし)"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("私 (わたし⓪)"), 3000);
     s.chooseLesson(QStringLiteral("Hoshi第1课"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("あなた"), 3000); // second word of lesson 1
+    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("あなた②"), 3000); // second word of lesson 1
     s.chooseLesson(QStringLiteral("Hoshi第5课"));
     QCOMPARE(cfg::WordMini::Lesson.read(), QStringLiteral("Hoshi第5课"));
-    QTRY_COMPARE(s.word(), QStringLiteral("一 (いち)"));
+    QTRY_COMPARE(s.word(), QStringLiteral("一 (いち②)"));
     QCOMPARE(s.scripted().clips.last().code, QStringLiteral("KZ1D0501001"));
     QVERIFY(g::AutoPlaying);
     for (QAction *a : s.lessons()->actions())
@@ -545,7 +549,7 @@ void TestMiniForm::lessonChoiceWhilePlayingRestartsOnItsFirstWord()
     // Chosen while stopped, a lesson starts playing too.
     s.action("M_Stop")->trigger();
     s.chooseLesson(QStringLiteral("Hoshi第20课"));
-    QTRY_COMPARE(s.word(), QStringLiteral("旅行 (りょこう)"));
+    QTRY_COMPARE(s.word(), QStringLiteral("旅行 (りょこう⓪)"));
     QVERIFY(g::AutoPlaying);
 }
 
@@ -554,13 +558,13 @@ void TestMiniForm::reopeningRestartsOnTheStoredLesson()
     Session s;
     cfg::WordMini::Lesson.write(QStringLiteral("Hoshi第5课"));
     QVERIFY(s.openStrip());
-    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("二 (に)"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("二 (に①)"), 3000);
     s.form()->close();
     s.scripted().clips.clear();
     QVERIFY(s.openStrip());
     QTRY_COMPARE(s.scripted().clips.size(), 1);
     QCOMPARE(s.scripted().clips.first().code, QStringLiteral("KZ1D0501001"));
-    QCOMPARE(s.word(), QStringLiteral("一 (いち)"));
+    QCOMPARE(s.word(), QStringLiteral("一 (いち②)"));
 }
 
 void TestMiniForm::frameAutoPlayFollowsItsClipsAfterTheStripCloses()
@@ -686,12 +690,12 @@ void TestMiniForm::cycleAtTheSink()
     // Polled every 10 ms or so: the moments below are that much late.
     QVERIFY(QTest::qWaitFor([&] { return !s.word().isEmpty(); }, 3000));
     const qint64 shownNs = clock.nsecsElapsed();
-    QCOMPARE(s.word(), QStringLiteral("一 (いち)"));
+    QCOMPARE(s.word(), QStringLiteral("一 (いち②)"));
     QVERIFY(QTest::qWaitFor([&] { return !s.meaning().isEmpty(); }, 2000));
     const qint64 meaningMs = (clock.nsecsElapsed() - shownNs) / 1000000;
     QVERIFY2(meaningMs >= 970 && meaningMs <= 1150, qPrintable(QString::number(meaningMs)));
     // Two readings of the first word, then the second word.
-    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("二 (に)"), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.word(), QStringLiteral("二 (に①)"), 8000);
     const qint64 secondNs = clock.nsecsElapsed();
     const qint64 heardTo = capture.sampleAtNs(double(secondNs)) + capture.rate() / 2;
     QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > heardTo, 5000);

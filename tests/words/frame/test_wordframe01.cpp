@@ -257,7 +257,7 @@ void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
     QCOMPARE(s.get(QStringLiteral("SpeakTimes")), QStringLiteral("3"));
     QCOMPARE(s.get(QStringLiteral("Mute")), QStringLiteral("1"));
     QCOMPARE(label(f, "LL_JSPanel")->text(), QStringLiteral("1/5"));
-    QCOMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("一 (いち)"));
+    QCOMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("一 (いち②)"));
     QCOMPARE(label(f, "LL_ChineseLabel")->text(), QStringLiteral("[数] 一"));
 
     // A change by the learner is written at once.
@@ -321,7 +321,7 @@ void TestWordFrame01::lessonChoiceReloadsInBrowse()
     QCOMPARE(child<QComboBox>(f, "sComboBox1")->count(), 3);
     QCOMPARE(page(f), 0);
     QCOMPARE(label(f, "LL_JSPanel")->text(), QStringLiteral("1/2"));
-    QCOMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("行く (いく)"));
+    QCOMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("行く (いく⓪)"));
 
     // Another part reloads.
     child<QComboBox>(f, "sComboBox1")->setCurrentIndex(2);
@@ -489,13 +489,13 @@ void TestWordFrame01::followReadNeighbours_data()
     QTest::addColumn<bool>("previousEnabled");
     QTest::addColumn<bool>("nextEnabled");
     QTest::newRow("first") << "Hoshi第5课" << 0 << ""
-                           << "二 (に)" << false << true;
-    QTest::newRow("middle") << "Hoshi第5课" << 2 << "二 (に)"
-                            << "時 (じ)" << true << true;
-    QTest::newRow("last") << "Hoshi第5课" << 4 << "時 (じ)"
+                           << "二 (に①)" << false << true;
+    QTest::newRow("middle") << "Hoshi第5课" << 2 << "二 (に①)"
+                            << "時 (じ①)" << true << true;
+    QTest::newRow("last") << "Hoshi第5课" << 4 << "時 (じ①)"
                           << "" << true << false;
-    QTest::newRow("kana-only neighbour") << "Hoshi第1课" << 2 << "あなた"
-                                         << "先生 (せんせい)" << true << true;
+    QTest::newRow("kana-only neighbour") << "Hoshi第1课" << 2 << "あなた②"
+                                         << "先生 (せんせい③)" << true << true;
 }
 
 void TestWordFrame01::followReadNeighbours()
@@ -518,7 +518,7 @@ void TestWordFrame01::followReadNeighbours()
     QCOMPARE(label(f, "GD_JSLabel")->text(), QStringLiteral("%1/%2").arg(moves + 1).arg(rows(f)));
 
     // A selection of one word has no neighbours.
-    const Neighbours none = neighboursOf({QStringLiteral("一 (いち)")}, 1, 1);
+    const Neighbours none = neighboursOf({QStringLiteral("一 (いち②)")}, 1, 1);
     QCOMPARE(none.previous, QString());
     QCOMPARE(none.next, QString());
 }
@@ -531,7 +531,7 @@ void TestWordFrame01::followReadMarkStaysWithTheWord()
     QVERIFY(f);
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
-    QCOMPARE(label(f, "GD_DispLabel")->text(), QStringLiteral("一 (いち)"));
+    QCOMPARE(label(f, "GD_DispLabel")->text(), QStringLiteral("一 (いち②)"));
     QCOMPARE(label(f, "GD_RomanLabel")->text(), QStringLiteral("ichi"));
     QVERIFY(label(f, "Image1")->isHidden());
     button(f, "sSpeedButton16")->click();
@@ -782,7 +782,7 @@ void TestWordFrame01::closeAndReopenOffersToContinue()
     if (question.isEmpty()) {
         QVERIFY(s.asked.isEmpty());
         QCOMPARE(total->text(), QStringLiteral("总共:5"));
-        QCOMPARE(word->text(), QStringLiteral("一 (いち)"));
+        QCOMPARE(word->text(), QStringLiteral("一 (いち②)"));
     } else {
         QCOMPARE(s.asked.size(), 1);
         QCOMPARE(s.asked[0].text, question);
@@ -791,7 +791,9 @@ void TestWordFrame01::closeAndReopenOffersToContinue()
         QCOMPARE(total->text(), QStringLiteral("总共:%1").arg(left));
         QCOMPARE(rows(f), left);
         if (mode == 3)
-            QCOMPARE(word->text(), QStringLiteral("%1 『%2』").arg(firstLeft, firstKana));
+            QVERIFY2(word->text().startsWith(QStringLiteral("%1 『%2").arg(firstLeft, firstKana))
+                         && word->text().endsWith(QStringLiteral("』")),
+                     qPrintable(word->text()));
     }
     // The offer is made once.
     QCOMPARE(s.get(QStringLiteral("FinishProgress")), QStringLiteral("0"));

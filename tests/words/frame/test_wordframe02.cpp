@@ -262,8 +262,8 @@ void TestWordFrame02::recallUncoversAndJudges()
     auto *word = child<QPushButton>(f, "HX_DispLabel");
     word->setFocus();
     QTest::keyClick(word, Qt::Key_Space);
-    QCOMPARE(place(f, "HX_DispLabel"), QStringLiteral("私 (わたし)"));
-    QCOMPARE(word->accessibleName(), QStringLiteral("私 (わたし)"));
+    QCOMPARE(place(f, "HX_DispLabel"), QStringLiteral("私 (わたし⓪)"));
+    QCOMPARE(word->accessibleName(), QStringLiteral("私 (わたし⓪)"));
     QCOMPARE(pages->currentIndex(), 1);
     QCOMPARE(text(f, "sLabel7"), JudgePrompt);
 
@@ -555,7 +555,7 @@ void TestWordFrame02::dictationPureListeningShowsNothingUntilAnswered()
     edit->setText(QStringLiteral("watashi"));
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(child<QLabel>(f, "TXie_DispLabel")->isVisibleTo(f));
-    QCOMPARE(text(f, "TXie_DispLabel"), QStringLiteral("私 (わたし)"));
+    QCOMPARE(text(f, "TXie_DispLabel"), QStringLiteral("私 (わたし⓪)"));
     QCOMPARE(child<QLabel>(f, "Image2")->accessibleName(), QStringLiteral("错误"));
     QCOMPARE(timer(f, "TXie_Timer")->interval(), 3500);
     edit->setText(QStringLiteral("私"));

@@ -142,7 +142,7 @@ void TestWordFullScreen::pageMirrorsIntoTheWindow()
     QVERIFY(form()->isVisible());
     QCOMPARE(g::CurrentStudyMode, 1);
     QCOMPARE(shown("LessonLabel"), QStringLiteral("Hoshi第6课"));
-    QCOMPARE(shown("LL_DispLabel"), QStringLiteral("行く (いく)"));
+    QCOMPARE(shown("LL_DispLabel"), QStringLiteral("行く (いく⓪)"));
     QCOMPARE(shown("LL_ChineseLabel"), s.pageText("LL_ChineseLabel"));
     QVERIFY(!shown("LL_ChineseLabel").isEmpty());
     QCOMPARE(shown("LL_JLabel"), QStringLiteral("1/2"));
@@ -151,7 +151,7 @@ void TestWordFullScreen::pageMirrorsIntoTheWindow()
     s.button("sBitBtn5")->click();
     QCOMPARE(shown("LL_DispLabel"), s.pageText("LL_DispLabel"));
     QCOMPARE(shown("LL_ChineseLabel"), s.pageText("LL_ChineseLabel"));
-    QVERIFY(shown("LL_DispLabel") != QStringLiteral("行く (いく)"));
+    QVERIFY(shown("LL_DispLabel") != QStringLiteral("行く (いく⓪)"));
     QCOMPARE(shown("LL_JLabel"), QStringLiteral("2/2"));
 
     // Esc closes; a double-click on the word or on the meaning opens it again.
