@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace hoshi::stats {
@@ -22,11 +23,30 @@ StudyService *studyService()
     return running;
 }
 
+bool moveLogFile(const QString &from, const QString &to)
+{
+    if (from == to || !QFileInfo::exists(from) || QFileInfo::exists(to))
+        return false;
+    // Rename within one file system; else copy, and remove the old file only once the copy is whole.
+    if (!QFile::rename(from, to) && !(QFile::copy(from, to) && QFile::remove(from))) {
+        QFile::remove(to);
+        return false;
+    }
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        if (QFileInfo::exists(from + suffix) && !QFile::rename(from + suffix, to + suffix)
+            && QFile::copy(from + suffix, to + suffix))
+            QFile::remove(from + suffix);
+    return true;
+}
+
 QString defaultLogPath()
 {
+    const QString path = writablePath(QStringLiteral("ReviewLog.db"));
+    // Earlier versions kept the log beside the settings file, in the configuration folder.
     const QString settingsFile =
         g::SettingsFile ? g::SettingsFile->fileName() : writablePath(QStringLiteral("Config.ini"));
-    return QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("ReviewLog.db"));
+    moveLogFile(QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("ReviewLog.db")), path);
+    return path;
 }
 
 StudyService::StudyService(const QString &logPath, QObject *parent) : QObject(parent), m_log(logPath)

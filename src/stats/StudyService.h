@@ -48,7 +48,12 @@ private:
 // The service of the running program; null before the statistics module started it.
 StudyService *studyService();
 
-// "ReviewLog.db" in the folder of the settings file.
+// Moves a review log and its journal files to `to` unless `to` exists already; false when
+// nothing was moved. A failed copy leaves the old file as it was.
+bool moveLogFile(const QString &from, const QString &to);
+
+// "ReviewLog.db" with the learner's data: the program folder when portable, else the user's
+// data folder. A log left beside the settings file by an earlier version is moved there once.
 QString defaultLogPath();
 
 } // namespace hoshi::stats

@@ -1,8 +1,10 @@
 // The review log file (writing, reading, a damaged file kept aside, CSV export, study time) and
 // the statistics computed from a small fixed log.
 #include "TestHome.h"
+#include "content/ProgramFolder.h"
 #include "stats/ReviewLog.h"
 #include "stats/StatsData.h"
+#include "stats/StudyService.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@ private slots:
     void statsOfSmallLog();
     void lessonOfSoundCode_data();
     void lessonOfSoundCode();
+    void logMovesToTheDataFolderOnce();
 };
 
 namespace {
@@ -206,6 +209,48 @@ void TestReviewLog::lessonOfSoundCode()
 {
     QFETCH(QString, code);
     QTEST(stats::lessonOfSoundCode(code), "lesson");
+}
+
+// An installed program keeps the log with the learner's data; a log an earlier version wrote
+// beside the settings file is moved there with its answers, and never over a newer log.
+void TestReviewLog::logMovesToTheDataFolderOnce()
+{
+    QTemporaryDir root;
+    QCoreApplication::setOrganizationName(QStringLiteral("Hoshi"));
+    QCoreApplication::setApplicationName(QStringLiteral("hoshi"));
+    qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath("share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", root.filePath("cache").toLocal8Bit());
+    QVERIFY(QDir().mkpath(root.filePath("prefix/bin")));
+    QVERIFY(QDir().mkpath(root.filePath("prefix/share/hoshi/data")));
+    setDataLocation(decideDataLocation(QString(), QString(), root.filePath("prefix/bin")));
+
+    const QString old = root.filePath("config/Hoshi/hoshi/ReviewLog.db");
+    const QString moved = root.filePath("share/Hoshi/hoshi/ReviewLog.db");
+    QVERIFY(QDir().mkpath(QFileInfo(old).absolutePath()));
+    {
+        ReviewLog log(old);
+        log.open();
+        log.append({"KZ1D0201001", Drill::Recall, at(QDate(2026, 3, 1), 9), true, -1});
+    }
+    QCOMPARE(defaultLogPath(), moved);
+    QVERIFY(!QFileInfo::exists(old));
+    {
+        ReviewLog log(moved);
+        log.open();
+        QCOMPARE(log.answers().size(), 1);
+        QCOMPARE(log.answers().first().item, QStringLiteral("KZ1D0201001"));
+    }
+    // A second old log does not replace the one in the data folder: both stay.
+    {
+        ReviewLog log(old);
+        log.open();
+    }
+    QCOMPARE(defaultLogPath(), moved);
+    QVERIFY(QFileInfo::exists(old));
+    ReviewLog log(moved);
+    log.open();
+    QCOMPARE(log.answers().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestReviewLog)
