@@ -22,6 +22,7 @@
 #include "content/Query.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/LessonLabel.h"
+#include "widgets/MenuAccess.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -89,6 +90,7 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     PopupMenu_Lesson = new QMenu(this);
     PopupMenu_Lesson->setObjectName(QStringLiteral("PopupMenu_Lesson"));
     PopupMenu_Lesson->setSeparatorsCollapsible(false);
+    makeMenuAccessible(PopupMenu_Lesson, QStringLiteral("选择课程"));
 
     connect(sFrameLookBar1, &SideBar::headerClicked, this, [this](int) { ButtonClickFrame_BZ = 0; });
     connect(sFrameLookBar1, &SideBar::groupOpened, this, &MainForm::groupOpened);
