@@ -1,7 +1,8 @@
 // What a screen reader user meets, driven through the accessibility interfaces: the pop-up
 // menus (named, the current item focused when they open, items with their states, an item
-// pressed through the bus runs the click's handler and closes the menus), buttons that show
-// only a picture, and the buttons of the message boxes.
+// pressed through the bus runs the click's handler and closes the menus), the start page's
+// count of due words as a link to their review, buttons that show only a picture, and the
+// buttons of the message boxes.
 #include "ShellFixture.h"
 
 #include "app/Globals.h"
@@ -10,10 +11,15 @@
 #include "app/SideBar.h"
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
+#include "content/TableCursor.h"
 #include "reading/FullScreenForm.h"
 #include "reading/Module.h"
 #include "speech/Module.h"
+#include "stats/Module.h"
+#include "stats/ReviewLog.h"
+#include "stats/StudyService.h"
 #include "words/Module.h"
+#include "words/WordFrame02.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -21,6 +27,8 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -34,11 +42,25 @@ namespace {
 
 using Access = QAccessibleActionInterface;
 
+// Due today: KZ1D0201003 (wrong 6 days ago) before KZ1D0101002 (wrong yesterday).
+void seedDueWords()
+{
+    const auto daysAgo = [](int days) {
+        return QDateTime(QDate::currentDate().addDays(-days), QTime(10, 0)).toMSecsSinceEpoch();
+    };
+    stats::ReviewLog log(stats::defaultLogPath());
+    log.open();
+    log.append({"KZ1D0201003", Drill::Dictation, daysAgo(6), false, -1});
+    log.append({"KZ1D0101002", Drill::Spelling, daysAgo(1), false, -1});
+}
+
 void registerAll(Shell &shell)
 {
+    seedDueWords();
     words::registerModule(shell);
     speech::registerModule(shell);
     reading::registerModule(shell);
+    stats::registerModule(shell);
 }
 
 QAccessibleInterface *access(QObject *object)
@@ -95,6 +117,14 @@ void setLesson(const QString &section, const QString &lesson)
     settings().WriteString(section, QStringLiteral("Lesson"), lesson);
 }
 
+QStringList tableCodes(TableCursor *t)
+{
+    QStringList codes;
+    for (int row = 0; row < t->rowCount(); ++row)
+        codes << t->valueAt(row, QStringLiteral("SoundCode")).toString();
+    return codes;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -105,6 +135,8 @@ private slots:
     void lessonMenu();
     void miniStripMenu();
     void fullScreenMenuAndItsLessonMenu();
+    void dueCountIsALinkToTheirReview_data();
+    void dueCountIsALinkToTheirReview();
     void pictureButtonsAreNamed();
     void messageBoxButtonsAnswerThePress_data();
     void messageBoxButtonsAnswerThePress();
@@ -239,6 +271,47 @@ void TestAccessibility::fullScreenMenuAndItsLessonMenu()
     QVERIFY(!lessons->isVisible());
     QVERIFY(!menu->isVisible());
     QCOMPARE(frame->Lesson, QStringLiteral("Hoshi第6课"));
+}
+
+void TestAccessibility::dueCountIsALinkToTheirReview_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("Space") << "Space";
+    QTest::newRow("screen reader") << "press";
+}
+
+void TestAccessibility::dueCountIsALinkToTheirReview()
+{
+    QFETCH(QString, how);
+    ShellFixture fx(registerAll);
+    fx.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx.main));
+    auto *due = fx.main->findChild<QLabel *>(QStringLiteral("DueTodayLabel"));
+    QVERIFY(due);
+    QVERIFY(due->focusPolicy() & Qt::TabFocus);
+    QAccessibleInterface *link = access(due);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral("今日待复习单词: 2 个"));
+    QVERIFY(link->state().focusable);
+
+    if (how == QLatin1String("mouse"))
+        QTest::mouseClick(due, Qt::LeftButton);
+    else if (how == QLatin1String("Enter"))
+        QTest::keyClick(due, Qt::Key_Return);
+    else if (how == QLatin1String("Space"))
+        QTest::keyClick(due, Qt::Key_Space);
+    else
+        act(due, Access::pressAction());
+
+    // The road of the start-page shortcut 单词复习: the group opens and its button is down.
+    QTRY_VERIFY(qobject_cast<words::WordFrame02 *>(g::CurrentFrame));
+    auto *frame = qobject_cast<words::WordFrame02 *>(g::CurrentFrame);
+    QVERIFY(fx.main->sideBar()->openFrame()->button(QStringLiteral("BarButton2"))->isChecked());
+    QCOMPARE(frame->currentPart(), words::ReviewPart::DueToday);
+    QTRY_COMPARE(tableCodes(frame->workingTable()), QStringList({"KZ1D0201003", "KZ1D0101002"}));
+    QCOMPARE(frame->mode(), 1);
 }
 
 void TestAccessibility::pictureButtonsAreNamed()
