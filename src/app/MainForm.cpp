@@ -22,6 +22,7 @@
 #include "content/Query.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/LessonLabel.h"
+#include "widgets/MenuAccess.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -38,10 +39,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace hoshi {
 
 namespace {
 const QString NotAvailableHint = QStringLiteral("此功能在本版本中尚未提供");
+
+// The start-page command of 单词复习.
+constexpr int ReviewShortcut = 3;
 
 // The side-bar button a start-page shortcut presses (command 1..5).
 BarSlot shortcutSlot(int command)
@@ -89,8 +95,12 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     PopupMenu_Lesson = new QMenu(this);
     PopupMenu_Lesson->setObjectName(QStringLiteral("PopupMenu_Lesson"));
     PopupMenu_Lesson->setSeparatorsCollapsible(false);
+    makeMenuAccessible(PopupMenu_Lesson, QStringLiteral("选择课程"));
 
-    connect(sFrameLookBar1, &SideBar::headerClicked, this, [this](int) { ButtonClickFrame_BZ = 0; });
+    connect(sFrameLookBar1, &SideBar::headerClicked, this, [this](int) {
+        ButtonClickFrame_BZ = 0;
+        m_dueReviewPending = false;
+    });
     connect(sFrameLookBar1, &SideBar::groupOpened, this, &MainForm::groupOpened);
     connect(sFrameLookBar1, &SideBar::buttonClicked, this, &MainForm::barButtonClicked);
     connect(&m_shell.audio(), &AudioService::finished, this, [this](AudioService::Channel channel) {
@@ -133,11 +143,15 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     ButtonClickTimer.setInterval(100);
     connect(&ButtonClickTimer, &QTimer::timeout, this, [this] {
         ButtonClickTimer.stop();
+        const bool dueReview = std::exchange(m_dueReviewPending, false);
         auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
         if (!bar || ButtonClickFrame_BZ < 1 || ButtonClickFrame_BZ > 5 || QApplication::activeModalWidget())
             return;
-        if (QPointer<QToolButton> b = bar->button(shortcutSlot(ButtonClickFrame_BZ).button))
+        if (QPointer<QToolButton> b = bar->button(shortcutSlot(ButtonClickFrame_BZ).button)) {
             b->click(); // checks a radio button of the group too
+            if (dueReview && g::CurrentFrame)
+                g::CurrentFrame->showDueWords();
+        }
     });
 
     auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
@@ -536,12 +550,19 @@ void MainForm::FirstPageClick()
 
 void MainForm::mainButtonClick(int command)
 {
+    m_dueReviewPending = false;
     ButtonClickFrame_BZ = command;
     const int group = command == 5 ? 2 : 1;
     const QString frameName = group == 1 ? QStringLiteral("BarFrame2") : QStringLiteral("BarFrame3");
     if (!g::CurrentBarFrame || g::CurrentBarFrame->objectName() != frameName)
         sFrameLookBar1->openGroup(group);
     ButtonClickTimer.start();
+}
+
+void MainForm::openDueReview()
+{
+    mainButtonClick(ReviewShortcut);
+    m_dueReviewPending = true;
 }
 
 void MainForm::groupOpened(int group, BarFrame *frame)

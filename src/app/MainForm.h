@@ -95,6 +95,9 @@ public slots:
     void showHelp();
     void FirstPageClick();
     void mainButtonClick(int command);
+    // Opens the word review on the words due today, by the road of the start-page shortcut
+    // 单词复习.
+    void openDueReview();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -126,6 +129,7 @@ private:
     Shell &m_shell;
     QActionGroup *m_lessonGroup = nullptr;
     QString m_lessonCatalogue;
+    bool m_dueReviewPending = false; // the pending start-page command opens the due words
 };
 
 } // namespace hoshi

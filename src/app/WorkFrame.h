@@ -58,6 +58,9 @@ public:
         Q_UNUSED(parentCaption)
     }
 
+    // Frames with a part of the words due today switch to it, which loads it; others do nothing.
+    virtual void showDueWords() {}
+
     // Pops the lesson menu up at the mouse when it is over the lesson label, else below the label.
     void popUpLessonMenu() const;
 

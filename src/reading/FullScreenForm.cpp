@@ -4,6 +4,7 @@
 #include "app/Rounding.h"
 #include "app/WorkFrame.h"
 #include "widgets/Fonts.h"
+#include "widgets/MenuAccess.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -176,6 +177,7 @@ void FullScreenForm::buildMenu(QWidget *owner)
     connect(esc, &QAction::triggered, this, &FullScreenForm::onEscTriggered);
     // A cycle that ended by itself or by "<" / ">" must not leave "自动播放" disabled.
     connect(m_menu, &QMenu::aboutToShow, this, [this] { setMenuPlaying(g::AutoPlaying); });
+    makeMenuAccessible(m_menu, QStringLiteral("全屏显示菜单"));
 }
 
 void FullScreenForm::insertLessonMenu(QMenu *lessonMenu)

@@ -9,6 +9,7 @@
 #include "audio/AudioService.h"
 #include "content/CourseData.h"
 #include "widgets/BalloonHint.h"
+#include "widgets/MenuAccess.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -83,6 +84,7 @@ void MiniForm::buildMenu()
     addNamedSeparator(m_menu, "N15");
     connect(addNamedAction(m_menu, "N16", QStringLiteral("返    回")), &QAction::triggered, this,
             &QWidget::close);
+    makeMenuAccessible(m_menu, QStringLiteral("迷你单词菜单"));
     updateMenu();
 }
 

@@ -7,10 +7,11 @@
 
 namespace hoshi::stats {
 
-DueTodayLabel::DueTodayLabel(StudyService &service, QWidget *parent) : QLabel(parent), m_service(service)
+DueTodayLabel::DueTodayLabel(StudyService &service, QWidget *parent) : LinkLabel(parent), m_service(service)
 {
     setObjectName(QStringLiteral("DueTodayLabel"));
     setAlignment(Qt::AlignCenter);
+    setToolTip(QStringLiteral("点击这里，复习今天到期的单词"));
     QFont f = font();
     f.setPixelSize(16);
     setFont(f);
@@ -37,7 +38,7 @@ void DueTodayLabel::refresh()
 void DueTodayLabel::showEvent(QShowEvent *event)
 {
     refresh();
-    QLabel::showEvent(event);
+    LinkLabel::showEvent(event);
 }
 
 } // namespace hoshi::stats

@@ -1,9 +1,10 @@
 #pragma once
 // The start page's count of words due today; the number is in the text and the accessible name.
 // It follows every recorded answer, is read again whenever the start page shows, and again just
-// after midnight, when the next day's words fall due.
+// after midnight, when the next day's words fall due. It is a link: activating it opens the
+// review of those words.
 
-#include <QLabel>
+#include "widgets/LinkLabel.h"
 
 class QTimer;
 
@@ -11,7 +12,7 @@ namespace hoshi::stats {
 
 class StudyService;
 
-class DueTodayLabel : public QLabel
+class DueTodayLabel : public LinkLabel
 {
     Q_OBJECT
 public:

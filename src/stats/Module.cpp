@@ -28,7 +28,10 @@ void addToStartPage(MainForm *main, StudyService &service)
         if (row && !main->MainButtons.isEmpty() && row->indexOf(main->MainButtons.first()) >= 0)
             at = i + 1;
     }
-    layout->insertWidget(at, new DueTodayLabel(service, main->MainPan));
+    auto *due = new DueTodayLabel(service, main->MainPan);
+    QObject::connect(due, &LinkLabel::activated, main, &MainForm::openDueReview);
+    // As wide as its text, so that the link is only where the words are.
+    layout->insertWidget(at, due, 0, Qt::AlignHCenter);
 }
 
 void openStatsPage(Shell &shell)

@@ -72,7 +72,7 @@ void WordFrame02::connectControls()
     connect(m_randomOrderBox, &QCheckBox::toggled, this, &WordFrame02::onRandomOrderToggled);
     connect(m_muteBox, &QCheckBox::toggled, this, &WordFrame02::onMuteToggled);
     connect(m_tempoSlider, &QSlider::valueChanged, this, &WordFrame02::onTempoChanged);
-    connect(m_partBox, &QComboBox::currentIndexChanged, this, [this] { m_loadTimer->start(); });
+    connect(m_partBox, &QComboBox::currentIndexChanged, this, &WordFrame02::onPartChanged);
 
     // Recall.
     connect(m_recallWord, &QPushButton::clicked, this,
@@ -121,6 +121,14 @@ void WordFrame02::InitializationFrame()
     SelLessonLabel->setText(Lesson);
     SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
     ListLearnNR(Lesson);
+    // The part chosen when the frame was last open, if this lesson has it.
+    if (m_memory && m_memory->part) {
+        const int kept = m_partBox->findData(int(*m_memory->part));
+        if (kept >= 0) {
+            const QSignalBlocker block(m_partBox);
+            m_partBox->setCurrentIndex(kept);
+        }
+    }
     onChoiceChanged(Choice::Meaning);
 
     const OpeningMode opening = modeOnOpening(Kind);
@@ -235,7 +243,7 @@ void WordFrame02::onLoadTimer()
     request.partIndex = m_partBox->currentIndex();
     request.partText = m_partBox->currentText();
     request.randomOrder = m_randomOrder;
-    if (request.partText == DueTodayPart) {
+    if (currentPart() == ReviewPart::DueToday) {
         request.soundCodes = dueWordsToday();
         if (request.soundCodes->isEmpty())
             showInfo(QStringLiteral("今天没有需要复习的单词。"), this);
@@ -294,14 +302,40 @@ void WordFrame02::ListLearnNR(const QString &LessonStr)
 {
     const QSignalBlocker block(m_partBox);
     m_partBox->clear();
-    m_partBox->addItems(lessonPartItems(LessonStr));
-    m_partBox->addItem(DueTodayPart);
+    // The lesson's items are its word groups in order, then the whole lesson.
+    const QStringList items = lessonPartItems(LessonStr);
+    for (int i = 0; i < items.size(); ++i) {
+        const ReviewPart part = i + 1 == items.size() ? ReviewPart::WholeLesson : ReviewPart(i);
+        m_partBox->addItem(items[i], int(part));
+    }
+    m_partBox->addItem(DueTodayPart, int(ReviewPart::DueToday));
     m_partBox->setCurrentIndex(0);
+}
+
+std::optional<ReviewPart> WordFrame02::currentPart() const
+{
+    const QVariant data = m_partBox->currentData();
+    if (!data.isValid())
+        return std::nullopt;
+    return ReviewPart(data.toInt());
 }
 
 QString WordFrame02::studiedName() const
 {
-    return m_partBox->currentText() == DueTodayPart ? DueTodayPart : Lesson;
+    return currentPart() == ReviewPart::DueToday ? DueTodayPart : Lesson;
+}
+
+void WordFrame02::showDueWords()
+{
+    // A change of the selection loads it, as the learner's choice does.
+    m_partBox->setCurrentIndex(m_partBox->findData(int(ReviewPart::DueToday)));
+}
+
+void WordFrame02::onPartChanged()
+{
+    if (m_memory)
+        m_memory->part = currentPart();
+    m_loadTimer->start();
 }
 
 void WordFrame02::selectLesson(const QString &lesson, const QString &parentCaption)
@@ -312,6 +346,8 @@ void WordFrame02::selectLesson(const QString &lesson, const QString &parentCapti
     SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
     cfg::WordFX::Lesson.write(Lesson);
     ListLearnNR(Lesson);
+    if (m_memory)
+        m_memory->part = currentPart();
     m_modeButtons[0]->click();
 }
 

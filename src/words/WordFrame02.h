@@ -13,6 +13,8 @@
 #include <QList>
 #include <QPixmap>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -34,11 +36,24 @@ namespace hoshi::words {
 
 class CoverPlace;
 
+// The entries of the part list ("学习内容:"), kept as each item's data: the lesson's word
+// groups, the whole lesson and the words due today.
+enum class ReviewPart { Group1, Group2, WholeLesson, DueToday };
+
+// What the review frame keeps while it is closed, for the run of the program: the part last
+// chosen, shown again when the frame reopens on a lesson that has it. The module that
+// registers the frame holds it.
+struct ReviewMemory
+{
+    std::optional<ReviewPart> part;
+};
+
 class WordFrame02 : public WorkFrame
 {
     Q_OBJECT
 public:
-    explicit WordFrame02(Shell &shell, QWidget *parent = nullptr);
+    // Without `memory` nothing is kept between openings.
+    explicit WordFrame02(Shell &shell, QWidget *parent = nullptr, ReviewMemory *memory = nullptr);
     ~WordFrame02() override;
 
     void InitializationFrame() override;
@@ -49,11 +64,14 @@ public:
     }
     QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
+    void showDueWords() override;
 
     // Refills the part list for a lesson and selects its first item.
     void ListLearnNR(const QString &LessonStr);
     // What the end-of-drill messages name: the lesson, or the due words' part.
     QString studiedName() const;
+    // The part selected in the part list (none while the list is empty).
+    std::optional<ReviewPart> currentPart() const;
 
     // The current mode (fxmode::Recall..Dictation, 0 before the first).
     int mode() const { return m_mode; }
@@ -91,6 +109,7 @@ private:
     void onRandomOrderToggled();
     void onMuteToggled();
     void onTempoChanged();
+    void onPartChanged();
     void onLessonLabelActivated();
     void onHintTimer();
     void playWord(const QString &soundCode);
@@ -208,6 +227,7 @@ private:
     QString m_questionSound;
     RandomSource m_random;
     bool m_dictationRight = false;
+    ReviewMemory *m_memory = nullptr;
 };
 
 } // namespace hoshi::words

@@ -132,8 +132,8 @@ void WordFrame02::setModeImages(int current)
     }
 }
 
-WordFrame02::WordFrame02(Shell &shell, QWidget *parent)
-    : WorkFrame(QStringLiteral("WordFrame02"), shell, parent)
+WordFrame02::WordFrame02(Shell &shell, QWidget *parent, ReviewMemory *memory)
+    : WorkFrame(QStringLiteral("WordFrame02"), shell, parent), m_memory(memory)
 {
     setFont(chineseFont(10));
     m_loadTimer = oneShot(this, "Timer1", 200);

@@ -193,6 +193,7 @@ private slots:
     void closeAndReopenDrill_data();
     void closeAndReopenDrill();
     void startPageShortcutOpensTheFrame();
+    void chosenPartIsKeptWhenReopened();
     void everyCourseWordFitsAtMinimumSize();
 };
 
@@ -715,6 +716,49 @@ void TestWordFrame02::startPageShortcutOpensTheFrame()
     shortcut->click();
     QTRY_VERIFY(qobject_cast<WordFrame02 *>(g::CurrentFrame));
     QVERIFY(waitLoaded(qobject_cast<WordFrame02 *>(g::CurrentFrame)));
+}
+
+// The part list keeps its choice while the frame is closed, for the run of the program; a new
+// lesson starts on its first part, and a kept part the lesson does not have gives way to it.
+void TestWordFrame02::chosenPartIsKeptWhenReopened()
+{
+    Session s;
+    s.answer = QMessageBox::No; // start afresh rather than continue the closed drill
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
+    WordFrame02 *f = s.open();
+    QVERIFY(f);
+    const auto choose = [](WordFrame02 *f, ReviewPart part) {
+        auto *parts = child<QComboBox>(f, "sComboBox1");
+        parts->setCurrentIndex(parts->findData(int(part)));
+        return waitLoaded(f);
+    };
+    const auto firstWord = [](WordFrame02 *f) {
+        return f->workingTable()->valueAt(0, QStringLiteral("SoundCode")).toString();
+    };
+    QCOMPARE(f->currentPart(), ReviewPart::Group1);
+    QVERIFY(choose(f, ReviewPart::Group2));
+    QCOMPARE(firstWord(f), QStringLiteral("KZ1D0202001"));
+
+    f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->currentPart(), ReviewPart::Group2);
+    QCOMPARE(firstWord(f), QStringLiteral("KZ1D0202001"));
+
+    QVERIFY(choose(f, ReviewPart::DueToday));
+    f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->currentPart(), ReviewPart::DueToday);
+
+    // A lesson from the lesson menu starts on its first part, and so does the next opening.
+    f->selectLesson(QStringLiteral("Hoshi第6课"), {});
+    QVERIFY(waitLoaded(f));
+    QCOMPARE(f->currentPart(), ReviewPart::Group1);
+    QVERIFY(choose(f, ReviewPart::Group2));
+    // Hoshi第1课 has one word group: the kept 单词2 is not there.
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第1课"));
+    f = s.open();
+    QVERIFY(f);
+    QCOMPARE(f->currentPart(), ReviewPart::Group1);
 }
 
 namespace {
