@@ -79,6 +79,24 @@ template <class T> T *child(QObject *f, const char *name)
     return w;
 }
 
+// True when every vertical axis of the page's charts starts at 0 and steps by whole numbers.
+bool wholeTicks(QWidget *page)
+{
+    for (QChartView *view : page->findChildren<QChartView *>()) {
+        for (QAbstractAxis *axis : view->chart()->axes(Qt::Vertical)) {
+            auto *values = qobject_cast<QValueAxis *>(axis);
+            if (!values || values->tickCount() < 2 || values->min() != 0)
+                return false;
+            const double step = (values->max() - values->min()) / (values->tickCount() - 1);
+            if (step < 1 || step != std::floor(step)) {
+                qWarning() << view->objectName() << "steps by" << step;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 QStringList tableCodes(TableCursor *t)
 {
     QStringList codes;
@@ -164,15 +182,7 @@ void TestStatsPage::statsPageFromTheSideBar()
              QStringLiteral("近30天共学习 25 分钟"));
 
     // Every count axis ticks on whole numbers, also for the small counts of this log.
-    for (QChartView *view : page->findChildren<QChartView *>()) {
-        for (QAbstractAxis *axis : view->chart()->axes(Qt::Vertical)) {
-            auto *values = qobject_cast<QValueAxis *>(axis);
-            QVERIFY(values && values->tickCount() >= 2);
-            const double step = (values->max() - values->min()) / (values->tickCount() - 1);
-            QVERIFY2(step >= 1 && step == std::floor(step) && values->min() == 0,
-                     qPrintable(view->objectName() + " " + QString::number(step)));
-        }
-    }
+    QVERIFY(wholeTicks(page));
 
     // Screenshot smoke test: the page draws something other than its background.
     const QImage shot = page->grab().toImage();
@@ -223,6 +233,12 @@ void TestStatsPage::valueScalesTickOnWholeNumbers()
     QCOMPARE(wholeMinutes(29), 0);
     QCOMPARE(wholeMinutes(30), 1);
     QCOMPARE(wholeMinutes(1500), 25);
+
+    // A learner who has not answered yet: every maximum is 0.
+    ShellFixture fx([](Shell &shell) { stats::registerModule(shell); });
+    auto *page = qobject_cast<StatsPage *>(fx.open(3, QStringLiteral("BarButton3")));
+    QVERIFY(page);
+    QVERIFY(wholeTicks(page));
 }
 
 void TestStatsPage::damagedLogIsReportedOnceAndStudyGoesOn()
