@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${HOSHI_BUILD_DIR:-$ROOT/build}"
-HOSHI_CMAKE_ARGS="${HOSHI_CMAKE_ARGS:-} -DHOSHI_VOICE=${HOSHI_VOICE:-tone}" "$ROOT/scripts/setup.sh"
+HOSHI_CMAKE_ARGS="${HOSHI_CMAKE_ARGS:-} -DHOSHI_VOICE=${HOSHI_VOICE:-tone} -DHOSHI_WERROR=ON" "$ROOT/scripts/setup.sh"
 
 source "$ROOT/scripts/test-audio.sh"
 start_test_audio

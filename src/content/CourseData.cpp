@@ -101,6 +101,14 @@ QList<Word> lessonWords(const QString &lesson, LessonMatch match)
     return select(dbname::WordText, schema::DanCi::Table, lessonCondition(match), lesson, mapWord);
 }
 
+std::optional<Word> word(const QString &soundCode)
+{
+    const QList<Word> found =
+        select(dbname::WordText, schema::DanCi::Table, schema::DanCi::SoundCode + QStringLiteral("=:dept1"),
+               soundCode, mapWord);
+    return found.isEmpty() ? std::nullopt : std::optional<Word>(found.front());
+}
+
 std::optional<int> wordAccent(const QString &soundCode)
 {
     namespace DC = schema::DanCi;

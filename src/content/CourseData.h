@@ -63,6 +63,8 @@ enum class LessonMatch { Exact, Containing };
 
 // DanCi rows whose Lesson matches `lesson`, in table order.
 QList<Word> lessonWords(const QString &lesson, LessonMatch match);
+// The DanCi row of a sound code; none when no row has it.
+std::optional<Word> word(const QString &soundCode);
 // The accent type of the word with `soundCode`; none when the word, its accent or the column is
 // missing.
 std::optional<int> wordAccent(const QString &soundCode);

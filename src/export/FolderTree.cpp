@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace hoshi::exporter {
@@ -56,10 +60,20 @@ FolderTree::FolderTree(QWidget *parent) : QTreeView(parent), m_model(new Model(t
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
     setAnimated(false);
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &) {
+    // The model reads folders in the background and inserts their rows as they come, which
+    // moves the chosen folder out of view: it is scrolled back into view until the learner
+    // moves the tree himself.
+    const auto keepInView = [this] {
         if (!m_pendingPath.isEmpty())
-            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
+            QTimer::singleShot(0, this, [this] {
+                if (!m_pendingPath.isEmpty() && selectedPath() == m_pendingPath)
+                    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+            });
+    };
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, keepInView);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, keepInView);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, keepInView);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_pendingPath.clear(); });
     // The model reads a folder again after a change in it (a new or renamed folder), and may
     // move the current item meanwhile: once it has settled, the kept folder is made current.
     const auto settle = [this] {
@@ -89,13 +103,21 @@ void FolderTree::restoreKeptPath()
 void FolderTree::mousePressEvent(QMouseEvent *event)
 {
     m_keptPath.clear();
+    m_pendingPath.clear();
     QTreeView::mousePressEvent(event);
 }
 
 void FolderTree::keyPressEvent(QKeyEvent *event)
 {
     m_keptPath.clear();
+    m_pendingPath.clear();
     QTreeView::keyPressEvent(event);
+}
+
+void FolderTree::wheelEvent(QWheelEvent *event)
+{
+    m_pendingPath.clear();
+    QTreeView::wheelEvent(event);
 }
 
 void FolderTree::selectPath(const QString &path)
@@ -114,6 +136,35 @@ QString FolderTree::selectedPath() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() ? m_model->filePath(index) : QString();
+}
+
+QWidget *FolderTree::createPlacesBar(QWidget *parent)
+{
+    auto *bar = new QWidget(parent);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    const struct
+    {
+        const char *name;
+        QString caption;
+        QString path;
+    } places[] = {{"HomePlaceButton", QStringLiteral("主文件夹"), QDir::homePath()},
+                  {"MusicPlaceButton", QStringLiteral("音乐"), music.isEmpty() ? QDir::homePath() : music}};
+    for (const auto &place : places) {
+        auto *button = new QPushButton(place.caption, bar);
+        button->setObjectName(QString::fromLatin1(place.name));
+        button->setAutoDefault(false);
+        button->setToolTip(QDir::toNativeSeparators(place.path));
+        const QString path = place.path;
+        connect(button, &QPushButton::clicked, this, [this, path] {
+            QDir().mkpath(path);
+            selectPath(path);
+            setFocus();
+        });
+        row->addWidget(button);
+    }
+    return bar;
 }
 
 bool FolderTree::createNewFolder()

@@ -2,6 +2,8 @@
 #include <QFileSystemModel>
 #include <QTreeView>
 
+class QWidget;
+
 namespace hoshi::exporter {
 
 // The folders of the whole file system (no files), as a tree of names; the current item is
@@ -18,10 +20,13 @@ public:
     // Creates "新建文件夹N" under the current folder, makes it current and starts editing its
     // name; shows a message and returns false when it cannot be created.
     bool createNewFolder();
+    // Buttons that take the tree to the home folder and the music folder ("主文件夹", "音乐").
+    QWidget *createPlacesBar(QWidget *parent);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     class Model;
@@ -29,7 +34,7 @@ private:
     void restoreKeptPath();
 
     Model *m_model;
-    QString m_pendingPath; // scrolled into view again once its parents are read
+    QString m_pendingPath; // kept in view while the model reads folders, until the learner moves
     // A folder the program made current (new or renamed): when the model drops and reads it
     // again, it is made current again, until the learner picks another.
     QString m_keptPath;

@@ -85,6 +85,7 @@ Mp3OutForm::Mp3OutForm(Shell &shell, QWidget *parent)
     auto *folderHead = new QHBoxLayout;
     folderHead->addWidget(fieldLabel(QStringLiteral("输出位置:"), m_folderTree, m_folderPanel));
     folderHead->addStretch();
+    folderHead->addWidget(m_folderTree->createPlacesBar(m_folderPanel));
     folderHead->addWidget(m_newFolderButton);
     auto *folderColumn = new QVBoxLayout(m_folderPanel);
     folderColumn->setContentsMargins(0, 0, 0, 0);

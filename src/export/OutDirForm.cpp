@@ -42,7 +42,11 @@ OutDirForm::OutDirForm(QWidget *parent)
     buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
-    layout->addWidget(label);
+    auto *head = new QHBoxLayout;
+    head->addWidget(label);
+    head->addStretch();
+    head->addWidget(m_folderTree->createPlacesBar(this));
+    layout->addLayout(head);
     layout->addWidget(m_folderTree, 1);
     layout->addLayout(buttons);
 

@@ -8,7 +8,6 @@
 #include "stats/StudyService.h"
 
 #include <QBoxLayout>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,23 +33,6 @@ void addToStartPage(MainForm *main, StudyService &service)
     layout->insertWidget(at, due, 0, Qt::AlignHCenter);
 }
 
-void openStatsPage(Shell &shell)
-{
-    StudyService *service = studyService();
-    MainForm *main = shell.mainWindow();
-    if (!service || !main)
-        return;
-    QStringList words;
-    try {
-        words = courseWordCodes();
-    } catch (const DbError &e) {
-        showError(QStringLiteral("课程单词无法读取：") + e.message(), main);
-    }
-    StatsPage page(*service, words, main);
-    main->centreOnWorkArea(&page);
-    page.exec();
-}
-
 } // namespace
 
 void registerModule(Shell &shell)
@@ -64,7 +46,10 @@ void registerModule(Shell &shell)
         if (!note.isEmpty())
             QTimer::singleShot(0, main, [note, main] { showInfo(note, main); });
     });
-    shell.addCommand({3, QStringLiteral("BarButton3")}, [&shell] { openStatsPage(shell); });
+    shell.addFrame({3, QStringLiteral("BarButton3")}, [](Shell &s, QWidget *parent) -> WorkFrame * {
+        StudyService *service = studyService();
+        return service ? new StatsPage(s, *service, parent) : nullptr;
+    });
 }
 
 } // namespace hoshi::stats

@@ -1,22 +1,23 @@
 #pragma once
-// The statistics page (学习统计): four charts drawn from StatsData (answers and accuracy per
-// day, the words of each lesson by state, study time per day, due words of the next 14 days),
-// a summary line and the CSV export of the review log.
+// The statistics page (学习统计), a work-area frame: four charts drawn from StatsData (words of
+// each lesson by state, answers and accuracy per day, study time per day, due words of the
+// next 14 days), a summary line and the CSV export of the review log.
 
+#include "app/WorkFrame.h"
 #include "stats/StatsData.h"
 
-#include <QDialog>
 #include <functional>
 
 class QChartView;
 class QLabel;
 class QPushButton;
+class QValueAxis;
 
 namespace hoshi::stats {
 
 class StudyService;
 
-class StatsPage : public QDialog
+class StatsPage : public WorkFrame
 {
     Q_OBJECT
 public:
@@ -24,7 +25,9 @@ public:
     using PathChooser = std::function<QString(QWidget *parent)>;
     static void setExportPathChooser(PathChooser chooser);
 
-    StatsPage(StudyService &service, const QStringList &courseWords, QWidget *parent = nullptr);
+    StatsPage(Shell &shell, StudyService &service, QWidget *parent = nullptr);
+
+    void InitializationFrame() override;
 
     const StatsData &data() const { return m_data; }
     // Reads the log again and redraws.
@@ -40,12 +43,11 @@ private:
     QStringList m_courseWords;
     StatsData m_data;
     QLabel *m_summary = nullptr;
-    QChartView *m_answersView = nullptr;
     QChartView *m_lessonsView = nullptr;
+    QChartView *m_answersView = nullptr;
     QChartView *m_studyView = nullptr;
     QChartView *m_forecastView = nullptr;
     QPushButton *m_exportButton = nullptr;
-    QPushButton *m_closeButton = nullptr;
 };
 
 // The sound codes of every word of the course (table DanCi of the word database).

@@ -1,6 +1,7 @@
 // The MP3 export window and the output-folder chooser, opened and driven as a learner does,
 // inside the whole program against the test course.
 
+#include "MonitorCapture.h"
 #include "ShellFixture.h"
 
 #include "app/Globals.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +109,7 @@ private slots:
     void opensWithSettingsAndKeepsLesson();
     void exportsLessonAndPlaysOk();
     void stopAndCloseFinishTheFile();
+    void stopPlaysTheEndSoundAtOnce();
     void refusesRootAndUnwritableFolder();
     void newFolderAndRename();
     void textsFitTheWindow();
@@ -157,6 +160,10 @@ void TestMp3OutForm::opensWithSettingsAndKeepsLesson()
     QVERIFY(s.form->isModal());
     QVERIFY(QFileInfo(folder).isDir()); // created on showing
     QCOMPARE(s.tree()->selectedPath(), folder);
+    // The tree opens at the output folder, not at the top of the file system.
+    for (QModelIndex above = s.tree()->currentIndex().parent(); above.isValid(); above = above.parent())
+        QVERIFY(s.tree()->isExpanded(above));
+    QTRY_VERIFY(s.tree()->viewport()->rect().intersects(s.tree()->visualRect(s.tree()->currentIndex())));
     QCOMPARE(s.speakTimes()->value(), 3);
     QCOMPARE(s.pause()->value(), 4);
     QCOMPARE(s.content()->currentText(), QString("单词"));
@@ -186,6 +193,12 @@ void TestMp3OutForm::opensWithSettingsAndKeepsLesson()
         QCOMPARE(s.lessons()->currentText(), QString(c.textLesson));
         QCOMPARE(s.lessons()->count(), 4);
     }
+    // Home and the music folder are a click away.
+    s.control<QPushButton>("HomePlaceButton")->click();
+    QCOMPARE(s.tree()->selectedPath(), QDir::homePath());
+    s.control<QPushButton>("MusicPlaceButton")->click();
+    QCOMPARE(s.tree()->selectedPath(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    QVERIFY(s.tree()->selectedPath().startsWith(m_home.path()));
     s.form->reject();
     QVERIFY(!s.form->isVisible());
 
@@ -264,6 +277,39 @@ void TestMp3OutForm::stopAndCloseFinishTheFile()
     QVERIFY(!s.form->isExporting());
     QVERIFY(decodedSeconds(file) > 1);
     QVERIFY(s.asked.isEmpty());
+}
+
+// "停 止" in the middle of a long export ends it at once: the end sound reaches the sink within a
+// fraction of a second of the click, the first time and again.
+void TestMp3OutForm::stopPlaysTheEndSoundAtOnce()
+{
+    if (qgetenv("HOSHI_TEST_SINK") != "1")
+        QSKIP("runs as test_mp3outform_sink, alone at the test server's null sink");
+    QElapsedTimer clock;
+    clock.start();
+    testing::MonitorCapture capture;
+    QVERIFY2(capture.start(clock), "no recording from the test sound server");
+    QTRY_VERIFY_WITH_TIMEOUT(capture.settled(), 8000);
+
+    Session s;
+    settings().WriteString(Section, "OutPath", m_out);
+    QVERIFY(s.open());
+    s.choose("Hoshi第2课", "单词", 10, 5);
+    for (int round = 0; round < 2; ++round) {
+        s.startStop()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(s.status()->text().startsWith("正在制作"), 5000);
+        QTest::qWait(1500);
+        const qint64 clickNs = clock.nsecsElapsed();
+        s.startStop()->click();
+        QCOMPARE(s.startStop()->text(), QString("开 始"));
+        const qint64 from = capture.sampleAtNs(double(clickNs));
+        QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > from + 3 * capture.rate(), 10000);
+        const auto heard = capture.segments(from, capture.sampleCount());
+        QVERIFY(!heard.empty());
+        const qint64 lagMs = (heard.front().first - from) * 1000 / capture.rate();
+        qInfo() << "end sound heard" << lagMs << "ms after the click";
+        QVERIFY2(lagMs < 300, qPrintable(QString::number(lagMs)));
+    }
 }
 
 void TestMp3OutForm::refusesRootAndUnwritableFolder()

@@ -101,7 +101,15 @@ QPushButton *button(QWidget *frame, const char *name)
 content::Word word(std::optional<QString> hanZi, QString kana, std::optional<QString> pos,
                    std::optional<QString> meaning, QString code = QStringLiteral("KZ1D0101001"))
 {
-    return {hanZi, kana, QStringLiteral("roma"), pos, meaning, QStringLiteral("Hoshi第1课"), code};
+    content::Word w;
+    w.hanZi = hanZi;
+    w.jiaMing = kana;
+    w.roma = QStringLiteral("roma");
+    w.ciXing = pos;
+    w.ciYi = meaning;
+    w.lesson = QStringLiteral("Hoshi第1课");
+    w.soundCode = code;
+    return w;
 }
 
 // Rows of a tab-separated course file below the source tree's course/ (header and comments
@@ -576,7 +584,8 @@ void TestVoiceRepeat::courseTextsFitAtMinimumSize()
                            w[5].isEmpty() ? std::nullopt : std::optional<QString>(w[5]),
                            w[6],
                            {},
-                           {}};
+                           {},
+                           std::nullopt};
         const ItemTexts texts = wordTexts(item);
         check("FD_DispLabel", texts.japanese, 30);
         check("FD_RomanLabel", texts.roman, 16);

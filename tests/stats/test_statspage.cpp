@@ -1,8 +1,9 @@
 // The review log inside the program: the start page's count of words due today, the due words
 // loaded by the word review frame's part "今日复习", answers of a drill reaching the log, and
-// the statistics page opened from the side bar (data, export, a screenshot).
+// the statistics page opened from the side bar (data, axes, export, a screenshot).
 #include "ShellFixture.h"
 
+#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/SideBar.h"
 #include "app/StudyRecord.h"
@@ -12,6 +13,7 @@
 #include "stats/ReviewLog.h"
 #include "stats/StatsPage.h"
 #include "stats/StudyService.h"
+#include "stats/ValueScale.h"
 #include "words/Module.h"
 #include "words/WordFrame02.h"
 
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QValueAxis>
 
 using namespace hoshi;
 using namespace hoshi::stats;
@@ -36,6 +39,7 @@ class TestStatsPage : public QObject
 private slots:
     void dueWordsReachTheStartPageAndTheReviewFrame();
     void statsPageFromTheSideBar();
+    void valueScalesTickOnWholeNumbers();
     void damagedLogIsReportedOnceAndStudyGoesOn();
 };
 
@@ -73,6 +77,24 @@ template <class T> T *child(QObject *f, const char *name)
     if (!w)
         qFatal("no control %s", name);
     return w;
+}
+
+// True when every vertical axis of the page's charts starts at 0 and steps by whole numbers.
+bool wholeTicks(QWidget *page)
+{
+    for (QChartView *view : page->findChildren<QChartView *>()) {
+        for (QAbstractAxis *axis : view->chart()->axes(Qt::Vertical)) {
+            auto *values = qobject_cast<QValueAxis *>(axis);
+            if (!values || values->tickCount() < 2 || values->min() != 0)
+                return false;
+            const double step = (values->max() - values->min()) / (values->tickCount() - 1);
+            if (step < 1 || step != std::floor(step)) {
+                qWarning() << view->objectName() << "steps by" << step;
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 QStringList tableCodes(TableCursor *t)
@@ -134,49 +156,89 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
 void TestStatsPage::statsPageFromTheSideBar()
 {
     ShellFixture fx(registerSeeded);
-    const QString csv = fx.home.file("export.csv");
-    StatsPage::setExportPathChooser([csv](QWidget *) { return csv; });
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto *page = qobject_cast<StatsPage *>(QApplication::activeModalWidget());
-        QVERIFY(page);
-        QCOMPARE(page->windowTitle(), QStringLiteral("学习统计"));
-        const StatsData &data = page->data();
-        QCOMPARE(data.dueToday(), 3);
-        QCOMPARE(data.days.last().answers, 0);
-        QCOMPARE(data.days[HistoryDays - 2].answers, 3);
-        QCOMPARE(data.studySeconds[HistoryDays - 2], 1500);
-        QCOMPARE(data.lessons.size(), 5); // the test course's lessons 1, 2, 5, 6, 20
-        QCOMPARE(child<QLabel>(page, "SummaryLabel")->accessibleName(), QStringLiteral("今日到期单词: 3 个"));
-        QCOMPARE(child<QChartView>(page, "ForecastChart")->accessibleDescription(),
-                 QStringLiteral("今天到期 3 个单词"));
-
-        // Screenshot smoke test: the page draws something other than its background.
-        const QImage shot = page->grab().toImage();
-        QVERIFY(!shot.isNull());
-        QSet<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 7)
-            for (int x = 0; x < shot.width(); x += 7)
-                colours.insert(shot.pixel(x, y));
-        QVERIFY(colours.size() > 8);
-        shot.save(QDir::temp().filePath("hoshi-statspage.png"));
-
-        child<QPushButton>(page, "ExportButton")->click();
-        QFile f(csv);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll().count('\n'), 6); // header and five answers
-        QCOMPARE(fx.asked.last().text,
-                 QStringLiteral("学习记录已导出到：\n") + QDir::toNativeSeparators(csv));
-        child<QPushButton>(page, "CloseButton")->click();
-        checked = true;
-    });
+    fx.main->resize(fx.main->minimumSize());
+    fx.main->show();
     fx.main->sideBar()->openGroup(3);
     QToolButton *button = fx.main->sideBar()->openFrame()->button(QStringLiteral("BarButton3"));
     QVERIFY(button && button->isEnabled());
     QCOMPARE(button->text(), QStringLiteral("学习统计"));
     button->click();
-    QVERIFY(checked);
+    auto *page = qobject_cast<StatsPage *>(g::CurrentFrame.data());
+    QVERIFY(page);
+    // A frame of the work area: nothing sticks out of the main window.
+    QVERIFY(fx.main->workArea()->rect().contains(page->geometry()));
+    QVERIFY(!QApplication::activeModalWidget());
+
+    const StatsData &data = page->data();
+    QCOMPARE(data.dueToday(), 3);
+    QCOMPARE(data.days.last().answers, 0);
+    QCOMPARE(data.days[HistoryDays - 2].answers, 3);
+    QCOMPARE(data.studySeconds[HistoryDays - 2], 1500);
+    QCOMPARE(data.lessons.size(), 5); // the test course's lessons 1, 2, 5, 6, 20
+    QCOMPARE(child<QLabel>(page, "SummaryLabel")->accessibleName(), QStringLiteral("今日到期单词: 3 个"));
+    QCOMPARE(child<QChartView>(page, "ForecastChart")->accessibleDescription(),
+             QStringLiteral("今天到期 3 个单词"));
+    QCOMPARE(child<QChartView>(page, "StudyTimeChart")->accessibleDescription(),
+             QStringLiteral("近30天共学习 25 分钟"));
+
+    // Every count axis ticks on whole numbers, also for the small counts of this log.
+    QVERIFY(wholeTicks(page));
+
+    // Screenshot smoke test: the page draws something other than its background.
+    const QImage shot = page->grab().toImage();
+    QVERIFY(!shot.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    QVERIFY(colours.size() > 8);
+
+    // The export names the words: UTF-8 with a byte-order mark, words found by their sound code.
+    const QString csv = fx.home.file("export.csv");
+    StatsPage::setExportPathChooser([csv](QWidget *) { return csv; });
+    child<QPushButton>(page, "ExportButton")->click();
     StatsPage::setExportPathChooser({});
+    QCOMPARE(fx.asked.last().text, QStringLiteral("学习记录已导出到：\n") + QDir::toNativeSeparators(csv));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines =
+        QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6); // header and five answers
+    QCOMPARE(lines[0], QStringLiteral("item,word,reading,meaning,time,drill,right,answer_ms"));
+    const QString day8 = QDate::currentDate().addDays(-8).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day1 = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(lines[1], QStringLiteral("KZ1D0201001,本,ほん,书,%1 10:00:00,recall,1,").arg(day8));
+    QCOMPARE(lines[5], QStringLiteral("001,あ ア,a,,%1 10:00:00,kana-quiz,0,").arg(day1));
+}
+
+// Count axes run from 0 to a whole number of whole steps, with few ticks, for any maximum.
+void TestStatsPage::valueScalesTickOnWholeNumbers()
+{
+    struct Case
+    {
+        int max;
+        int top;
+        int step;
+    };
+    const Case cases[] = {{0, 1, 1}, {1, 1, 1}, {2, 2, 1},   {3, 3, 1},    {5, 5, 1},
+                          {6, 6, 2}, {7, 8, 2}, {13, 15, 5}, {80, 80, 20}, {1234, 1500, 500}};
+    for (const Case &c : cases) {
+        const ValueScale scale = valueScale(c.max);
+        QCOMPARE(scale.top, c.top);
+        QCOMPARE(scale.step, c.step);
+        QVERIFY(scale.tickCount() <= 6);
+    }
+    QCOMPARE(wholeMinutes(29), 0);
+    QCOMPARE(wholeMinutes(30), 1);
+    QCOMPARE(wholeMinutes(1500), 25);
+
+    // A learner who has not answered yet: every maximum is 0.
+    ShellFixture fx([](Shell &shell) { stats::registerModule(shell); });
+    auto *page = qobject_cast<StatsPage *>(fx.open(3, QStringLiteral("BarButton3")));
+    QVERIFY(page);
+    QVERIFY(wholeTicks(page));
 }
 
 void TestStatsPage::damagedLogIsReportedOnceAndStudyGoesOn()
