@@ -1,4 +1,5 @@
 #include "MonitorCapture.h"
+#include "TestNeeds.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioFile.h"
 #include "audio/SoundPlay.h"
@@ -343,8 +344,7 @@ private slots:
     // play puts exactly one clip on the sink, shaped like the clip, and then silence.
     void interruptedClipsDoNotPileUp()
     {
-        if (!haveTestServer())
-            QSKIP("needs the test sound server's null sink and its monitor");
+        REQUIRE_SOUND_SERVER();
         QElapsedTimer clock;
         clock.start();
         testing::MonitorCapture capture;
@@ -417,8 +417,7 @@ private slots:
     }
     void pauseBetweenReadingsAtTheSink()
     {
-        if (!haveTestServer())
-            QSKIP("needs the test sound server's null sink and its monitor");
+        REQUIRE_SOUND_SERVER();
         QFETCH(int, pauseSeconds);
         QFETCH(int, blockMs);
         QFETCH(int, clipMs);
@@ -506,8 +505,7 @@ private slots:
 
     void recordingCapturesPlayback()
     {
-        if (!haveTestServer())
-            QSKIP("needs the test sound server's loopback source");
+        REQUIRE_SOUND_SERVER();
         SoundPlay play;
         SoundRecorder recorder(&play);
         QVERIFY(recorder.GetInputDevicesCount() > 0);

@@ -2,6 +2,7 @@
 // (tone recordings) and the private sound server when there is one.
 
 #include "ShellFixture.h"
+#include "TestNeeds.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -53,11 +54,6 @@ struct Chart : ShellFixture
     WaveformPanel *modelPanel() const { return find<WaveformPanel>("DrawPanel1"); }
     WaveformPanel *recordingPanel() const { return find<WaveformPanel>("DrawPanel2"); }
     QPushButton *recordButton() const { return find<QPushButton>("sBitBtn2"); }
-    // Recording needs an input; the test sound server's loopback gives one.
-    bool canRecord() const
-    {
-        return audio->recorder().GetInputDevicesCount() > 0 && qgetenv("HOSHI_TEST_AUDIO") == "1";
-    }
 };
 
 } // namespace
@@ -188,10 +184,10 @@ private slots:
 
     void recordingStopsByItselfAndIsJudged()
     {
+        REQUIRE_SOUND_SERVER(); // its loopback source is the input
         Chart c;
         c.open();
-        if (!c.canRecord())
-            QSKIP("needs the test sound server's loopback source");
+        QVERIFY(c.audio->recorder().GetInputDevicesCount() > 0);
         c.choose("001");
         SoundRecorder &rec = c.audio->recorder();
         QSignalSpy finished(&rec, &SoundRecorder::recordingFinalizationDone);
@@ -216,10 +212,10 @@ private slots:
 
     void listeningDuringARecordingStopsItFirst()
     {
+        REQUIRE_SOUND_SERVER(); // its loopback source is the input
         Chart c;
         c.open();
-        if (!c.canRecord())
-            QSKIP("needs the test sound server's loopback source");
+        QVERIFY(c.audio->recorder().GetInputDevicesCount() > 0);
         SoundRecorder &rec = c.audio->recorder();
         QSignalSpy duration(&rec, &SoundRecorder::recordingDuration);
         c.recordButton()->click();
@@ -295,11 +291,11 @@ private slots:
 
     void volumeSliderIsUpsideDown()
     {
+        REQUIRE_SOUND_SERVER(); // its sources are the input devices
         Chart c;
         c.open();
         SoundRecorder &rec = c.audio->recorder();
-        if (rec.GetInputDevicesCount() == 0)
-            QSKIP("no input device");
+        QVERIFY(rec.GetInputDevicesCount() > 0);
         auto *slider = c.find<QSlider>("SliderVolume1");
         const int channel = c.find<QComboBox>("ComboInputChannels")->currentIndex();
         QCOMPARE(slider->value(), 100 - rec.GetInputDeviceChannelVolume(0, channel));

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestNeeds.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -495,7 +496,9 @@ void TestVoiceRepeat::recordsWithoutLimitAndPlaysBack()
         // No input device: the button does not claim a recording, and says why.
         QCOMPARE(record->text(), QStringLiteral("录 音"));
         QCOMPARE(s.asked.last().text, QStringLiteral("The selected device is not accessible"));
-        QSKIP("no input device to record from");
+        // With the test sound server there is a source: a recording that does not start is a fault.
+        QVERIFY2(!testing::haveSoundServer(), "recording did not start at the test sound server's source");
+        REQUIRE_SOUND_SERVER();
     }
     QCOMPARE(record->text(), QStringLiteral("停 止"));
     // The input reaches the live spectrum: the item played on the sink is heard at its monitor.
