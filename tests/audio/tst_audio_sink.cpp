@@ -35,6 +35,8 @@ QString report(const MonitorCapture &capture, const std::vector<std::pair<qint64
 class TestAudioSink : public QObject
 {
     Q_OBJECT
+    // What a recording may lack at its end: the samples still on their way from the server.
+    static constexpr qint64 RecordingShortfallMs = 100;
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -219,7 +221,7 @@ private slots:
         recorder.RecorderStop();
         QCOMPARE(recorder.status(), int(SoundRecorder::Idle));
         QCOMPARE(finished.count(), 0); // finalisation is reported from the event loop
-        QVERIFY(finished.wait(1000));
+        QVERIFY(finished.wait(5000));  // once the source has handed over the recorded time
         QCOMPARE(finished.first().first().toInt(), 0);
         QVERIFY(duration.count() >= 10);
         QVERIFY(duration.last().first().toInt() >= 1400);
@@ -240,6 +242,43 @@ private slots:
         QVERIFY(recorder.recordedSamples().empty());
         recorder.RecordedSoundPlay();
         QCOMPARE(play.GetPlayerStatus(1), 0);
+    }
+
+    // A recording of N seconds holds about N seconds of samples, take after take, however the
+    // source's stream starts: short and long takes in a row at the loopback source (the sink
+    // plays nothing; its monitor still delivers silence at the sample rate).
+    void recordingKeepsItsLength_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("0.3 s") << 300;
+        QTest::newRow("2 s") << 2000;
+    }
+    void recordingKeepsItsLength()
+    {
+        REQUIRE_SOUND_SERVER();
+        QFETCH(int, ms);
+        SoundRecorder recorder;
+        const int dev = recorder.currentDevice();
+        for (int take = 1; take <= 4; ++take) {
+            QSignalSpy finished(&recorder, &SoundRecorder::recordingFinalizationDone);
+            QCOMPARE(recorder.StartFromDirectSoundDevice(dev, 0), 0);
+            QElapsedTimer clock;
+            clock.start();
+            qint64 heldMs = -1;
+            QTimer::singleShot(ms, Qt::PreciseTimer, this, [&] {
+                heldMs = clock.elapsed();
+                recorder.RecorderStop();
+            });
+            QVERIFY(finished.wait(ms + 5000));
+            const qint64 recordedMs = recorder.recordedDurationMs();
+            qInfo() << "take" << take << "held" << heldMs << "ms, recorded" << recordedMs << "ms";
+            QVERIFY2(recordedMs >= heldMs - RecordingShortfallMs && recordedMs <= heldMs + 20,
+                     qPrintable(QStringLiteral("take %1: %2 ms recorded in %3 ms (%4)")
+                                    .arg(take)
+                                    .arg(recordedMs)
+                                    .arg(heldMs)
+                                    .arg(machineLoad())));
+        }
     }
 };
 

@@ -199,10 +199,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c.recordButton()->text(), QStringLiteral("录 音"), 6000);
         QCOMPARE(c.find<QProgressBar>("sGauge1")->value(), 0);
         QTRY_VERIFY(!finished.isEmpty());
-        // The samples the loaded test server hands over by then may be fewer than the clock says.
-        QVERIFY(rec.recordedDurationMs() < 4500);
-        if (rec.recordedDurationMs() == 0)
-            QSKIP("the sound server handed over no samples in time");
+        // Stopped once the duration passed 3500 ms: the recording holds that much sound.
+        QVERIFY2(rec.recordedDurationMs() >= 3400 && rec.recordedDurationMs() < 4500,
+                 qPrintable(QString::number(rec.recordedDurationMs())));
         QTRY_VERIFY(c.recordingPanel()->hasWaveform());
         // The loopback heard the model and then silence: some verdict is shown and read out.
         auto *verdict = c.find<QLabel>("VerdictLabel");
@@ -219,7 +218,6 @@ private slots:
         SoundRecorder &rec = c.audio->recorder();
         QSignalSpy duration(&rec, &SoundRecorder::recordingDuration);
         c.recordButton()->click();
-        // Long enough for the sound server to have handed over samples.
         QTRY_VERIFY_WITH_TIMEOUT(!duration.isEmpty() && duration.last().at(0).toInt() > 1500, 4000);
         c.find<QPushButton>("sBitBtn3")->click();
         QCOMPARE(c.recordButton()->text(), QStringLiteral("录 音"));
@@ -227,9 +225,9 @@ private slots:
         QVERIFY(rec.status() != SoundRecorder::Recording);
         QSignalSpy finished(&rec, &SoundRecorder::recordingFinalizationDone);
         QTRY_VERIFY(!finished.isEmpty());
-        // Once final, the recording plays.
-        if (rec.recordedDurationMs() > 0)
-            QTRY_COMPARE(rec.status(), int(SoundRecorder::PlayingRecording));
+        // Once final, the whole recording plays.
+        QVERIFY2(rec.recordedDurationMs() >= 1400, qPrintable(QString::number(rec.recordedDurationMs())));
+        QTRY_COMPARE(rec.status(), int(SoundRecorder::PlayingRecording));
         // Stopping by the same button.
         c.recordButton()->click();
         QCOMPARE(c.recordButton()->text(), QStringLiteral("停 止"));

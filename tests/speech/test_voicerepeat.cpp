@@ -512,12 +512,12 @@ void TestVoiceRepeat::recordsWithoutLimitAndPlaysBack()
     QCOMPARE(recorder.status(), int(SoundRecorder::Recording));
     QCOMPARE(record->text(), QStringLiteral("停 止"));
 
-    // Listening ends the recording first, then plays it.
+    // Listening ends the recording first, then plays it (once the device has handed it over).
     listen->click();
     QCOMPARE(record->text(), QStringLiteral("录 音"));
-    QVERIFY2(recorder.recordedDurationMs() > 3500,
-             qPrintable(QString::number(recorder.recordedDurationMs())));
     QTRY_COMPARE(recorder.status(), int(SoundRecorder::PlayingRecording));
+    QVERIFY2(recorder.recordedDurationMs() > 5500,
+             qPrintable(QString::number(recorder.recordedDurationMs())));
 
     // A new item drops the recording; recording again and stopping by the same button.
     button(f, "nextButton")->click();
