@@ -1,11 +1,10 @@
-// Word-clip playback latency and memory of the shared player.
+// Decoding time and memory of the shared player's word clips.
 //
 //   bench_audio [iterations]
 //
-// Times LoadSoundFromMemory (MP3 bytes of a 1 s mono word clip) and PlaySound up to the
-// moment the first samples are handed to the output device, at normal tempo and at +25 %,
-// and measures the resident memory a player holds per loaded clip. Run it against a sound
-// server (e.g. the test server of scripts/test-audio.sh); without one it times the silent path.
+// Times LoadSoundFromMemory (MP3 bytes of a 1 s mono word clip: decode, resample, keep) and
+// measures the resident memory a player holds per loaded clip. No sound is played: what the
+// learner hears, from the call to the first sample at the sink, is bench_playsound's measure.
 #include "audio/SoundPlay.h"
 
 #include <QCoreApplication>
@@ -69,14 +68,6 @@ struct Stats
     double max() { return *std::max_element(ms.begin(), ms.end()); }
 };
 
-void waitMs(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,33 +82,16 @@ int main(int argc, char **argv)
     }
 
     SoundPlay play(3);
+    Stats load;
     QElapsedTimer clock;
-    qint64 handedAt = 0;
-    QObject::connect(&play, &SoundPlay::playbackStarted, [&](int) { handedAt = clock.nsecsElapsed(); });
-
-    for (double tempo : {0.0, 25.0}) {
-        Stats load, start, total;
-        for (int i = 0; i < iterations + 3; ++i) {
-            clock.start();
-            play.StopSound(2);
-            play.LoadSoundFromMemory(2, clip);
-            const qint64 loaded = clock.nsecsElapsed();
-            play.SetPlayerVolume(2, 100);
-            play.SetTempoPerc(2, tempo);
-            play.PlaySound(2);
-            if (i >= 3) { // the first plays open the device
-                load.ms.push_back(loaded / 1e6);
-                start.ms.push_back((handedAt - loaded) / 1e6);
-                total.ms.push_back(handedAt / 1e6);
-            }
-            waitMs(30); // let the device run a little, as between two words
-        }
-        play.StopSound(2);
-        std::printf("tempo %+3.0f%% (%s): PlaySound->first samples median %.2f ms, p95 %.2f ms, max %.2f ms;"
-                    " LoadSoundFromMemory median %.2f ms; load+play median %.2f ms, p95 %.2f ms\n",
-                    tempo, play.isSilent(2) ? "silent, no device" : "device", start.median(), start.p95(),
-                    start.max(), load.median(), total.median(), total.p95());
+    for (int i = 0; i < iterations + 3; ++i) {
+        clock.start();
+        play.LoadSoundFromMemory(2, clip);
+        if (i >= 3) // the first loads warm the decoder's libraries
+            load.ms.push_back(clock.nsecsElapsed() / 1e6);
     }
+    std::printf("LoadSoundFromMemory of a 1 s MP3 clip: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
+                load.median(), load.p95(), load.max());
 
     // Resident memory per loaded clip: many players each holding the clip.
     const int players = 200;

@@ -5,14 +5,26 @@
 # `apt-get download` against private state folders, then `dpkg -x`.
 # Usage: fetch-voice.sh [--optional] DEST   (the voice ends up as DEST/nitech_jp_atr503_m001.htsvoice)
 # Exits 0 with the voice in place, 1 when it cannot be had; with --optional it exits 0 then too
-# (the course build then falls back to another synthesiser and says so).
+# (the course build then falls back to another synthesiser and says so), except under CI (CI set
+# and not "false"/"0"), where the speech path must be built and tested on every run.
 set -uo pipefail
 optional=0
 [ "${1:-}" = "--optional" ] && optional=1 && shift
 DEST="${1:?usage: fetch-voice.sh [--optional] DEST}"
+under_ci() {
+  case "${CI:-}" in
+    "" | 0 | false | FALSE | False) return 1 ;;
+    *) return 0 ;;
+  esac
+}
 fail() {
   echo "fetch-voice: $*" >&2
-  [ $optional -eq 1 ] && exit 0
+  if [ $optional -eq 1 ] && ! under_ci; then
+    echo "fetch-voice: going on without the voice: the course is spoken by espeak-ng and the" \
+      "course builder's speech tests fail" >&2
+    exit 0
+  fi
+  under_ci && echo "fetch-voice: CI needs the voice (the course's default speech and its tests): failing" >&2
   exit 1
 }
 PACKAGE=hts-voice-nitech-jp-atr503-m001

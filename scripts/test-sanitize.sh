@@ -9,8 +9,11 @@ HOSHI_BUILD_DIR="$BUILD" HOSHI_CMAKE_ARGS="${HOSHI_CMAKE_ARGS:-} -DHOSHI_VOICE=t
   "$ROOT/scripts/setup.sh"
 
 source "$ROOT/scripts/test-audio.sh"
-start_test_audio
 trap stop_test_audio EXIT
+if ! start_test_audio; then
+  echo "test-sanitize.sh: no test run without the test sound server" >&2
+  exit 1
+fi
 
 # No strict_string_checks: it makes the strndup check read past a counted string that has no
 # NUL, which libxkbcommon-x11 passes legitimately (XCB replies) when Qt's xcb platform starts.

@@ -21,6 +21,11 @@ constexpr int RecordRate = 44100;
 constexpr int DurationIntervalMs = 100;
 constexpr int SpectrumIntervalMs = 40;
 constexpr int RecordPlayer = 1;
+// After a stop, how often the stream is read for the samples still on their way, and for how
+// long at most. A source can hand over its samples late: a monitor of a sink that renders
+// ahead in large blocks (the null sink: up to 2 s) delivers nothing until its next block.
+constexpr int CatchUpIntervalMs = 20;
+constexpr int CatchUpLimitMs = 4000;
 
 // Converts device bytes of any sample format and channel count to mono floats.
 void appendMono(const QByteArray &data, const QAudioFormat &format, std::vector<float> &out)
@@ -57,9 +62,15 @@ struct SoundRecorder::Private
     QAudioFormat format;
     bool recording = false;
     bool playingRecording = false;
+    // Stopped, and still reading the stream until it has handed over the recorded time.
+    bool catchingUp = false;
+    bool playWhenFinal = false; // RecordedSoundPlay came while catching up
+    qint64 recordedFrames = 0;  // at the device rate: the time from start to stop
     QElapsedTimer clock;
+    QElapsedTimer catchUpClock;
     QTimer durationTimer;
     QTimer spectrumTimer;
+    QTimer catchUpTimer;
     QTimer finalizationTimer; // reports the end of a recording from the event loop
     std::vector<float> raw;   // mono at the device rate
     std::vector<float> last;  // mono at 44100 Hz
@@ -95,6 +106,51 @@ struct SoundRecorder::Private
         const QByteArray data = io->readAll();
         if (!data.isEmpty())
             appendMono(data, format, raw);
+    }
+
+    // After a stop: reads what the stream has handed over, and ends the recording once that
+    // covers the recorded time (or the stream has had long enough). Not called from the
+    // stream's own signal: ending the recording closes the stream.
+    void catchUp()
+    {
+        readInput();
+        if (catchingUp && (qint64(raw.size()) >= recordedFrames || catchUpClock.elapsed() >= CatchUpLimitMs))
+            finish();
+    }
+
+    // The stream has handed over the recorded time (or will not): the recording is final.
+    // Samples the stream took after the stop are dropped.
+    void finish()
+    {
+        catchingUp = false;
+        catchUpTimer.stop();
+        closeSource();
+        if (qint64(raw.size()) > recordedFrames)
+            raw.resize(size_t(recordedFrames));
+        AudioClip clip;
+        clip.rate = format.sampleRate();
+        clip.channels = 1;
+        clip.samples = std::move(raw);
+        raw.clear();
+        last = clip.rate == RecordRate ? std::move(clip.samples) : convertClip(clip, RecordRate, 1).samples;
+        finalizationTimer.start();
+        if (playWhenFinal) {
+            playWhenFinal = false;
+            q->RecordedSoundPlay();
+        }
+    }
+
+    // Gives up a recording that is still catching up; its finalisation is reported, empty.
+    void abandon()
+    {
+        if (!catchingUp)
+            return;
+        catchingUp = false;
+        playWhenFinal = false;
+        catchUpTimer.stop();
+        closeSource();
+        raw.clear();
+        finalizationTimer.start();
     }
 
     void closeSource()
@@ -143,6 +199,8 @@ SoundRecorder::SoundRecorder(SoundPlay *player, QObject *parent)
         d->readInput();
         d->updateSpectrum();
     });
+    d->catchUpTimer.setInterval(CatchUpIntervalMs);
+    connect(&d->catchUpTimer, &QTimer::timeout, this, [this] { d->catchUp(); });
     d->finalizationTimer.setSingleShot(true);
     d->finalizationTimer.setInterval(0);
     connect(&d->finalizationTimer, &QTimer::timeout, this, [this] { emit recordingFinalizationDone(0); });
@@ -155,6 +213,7 @@ SoundRecorder::~SoundRecorder()
     d->finalizationTimer.stop();
     d->durationTimer.stop();
     d->spectrumTimer.stop();
+    d->catchUpTimer.stop();
     disconnect(&d->finalizationTimer, nullptr, this, nullptr);
     d->closeSource();
 }
@@ -263,23 +322,23 @@ void SoundRecorder::RecorderStop()
 {
     if (!d->recording)
         return;
-    d->readInput();
-    d->closeSource();
     d->recording = false;
     d->durationTimer.stop();
     d->spectrumTimer.stop();
     d->updateSpectrum();
-    AudioClip clip;
-    clip.rate = d->format.sampleRate();
-    clip.channels = 1;
-    clip.samples = std::move(d->raw);
-    d->raw.clear();
-    d->last = clip.rate == RecordRate ? std::move(clip.samples) : convertClip(clip, RecordRate, 1).samples;
-    d->finalizationTimer.start();
+    // The recording holds the time from start to stop. The stream may not have handed all of
+    // it over yet: it stays open, read until it has, and the recording is final then.
+    d->recordedFrames = d->clock.elapsed() * d->format.sampleRate() / 1000;
+    d->catchingUp = true;
+    d->catchUpClock.start();
+    d->catchUp();
+    if (d->catchingUp)
+        d->catchUpTimer.start();
 }
 
 void SoundRecorder::RecordedSoundStop()
 {
+    d->playWhenFinal = false;
     if (d->playingRecording && d->player->GetPlayerStatus(RecordPlayer) == 1)
         d->player->StopSound(RecordPlayer);
     d->playingRecording = false;
@@ -296,6 +355,10 @@ int SoundRecorder::status() const
 
 void SoundRecorder::RecordedSoundPlay()
 {
+    if (d->catchingUp) {
+        d->playWhenFinal = true;
+        return;
+    }
     if (d->recording || d->last.empty())
         return;
     if (!d->player->loadRecording(RecordPlayer, d->last))
@@ -306,6 +369,7 @@ void SoundRecorder::RecordedSoundPlay()
 
 void SoundRecorder::RecordedSoundFreeMemory()
 {
+    d->abandon();
     RecordedSoundStop();
     d->last.clear();
     d->last.shrink_to_fit();

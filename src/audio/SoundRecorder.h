@@ -40,14 +40,17 @@ public:
 
     // Starts recording into memory; 0 = started. Drops the previous recording.
     int StartFromDirectSoundDevice(int device, int channel, const QString &fileName = QString());
-    // Ends a recording; recordingFinalizationDone(0) follows from the event loop.
+    // Ends a recording of the time since its start. The recording is final at once when the
+    // device has handed over that much, else once it has (a source may deliver late); then
+    // recordingFinalizationDone(0) follows from the event loop.
     void RecorderStop();
     // Stops playback of the recording.
     void RecordedSoundStop();
     int status() const;
 
+    // Plays the last recording; one that is not final yet plays once it is.
     void RecordedSoundPlay();
-    // Forgets the last recording (also stops its playback).
+    // Forgets the last recording, also one not final yet (and stops its playback).
     void RecordedSoundFreeMemory();
     // Drops the previous recording's buffer before a new one or when it is no longer needed.
     void releasePreviousRecording() { RecordedSoundFreeMemory(); }

@@ -1,113 +1,31 @@
-#include "MonitorCapture.h"
+// The players, decoding, the recorder's device handling and the audio files; run once with the
+// test sound server (playing at its null sink beside other tests) and once with no server at all.
+// What is measured at the sink runs alone in tst_audio_sink.
+#include "AudioSignals.h"
+#include "TestNeeds.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioFile.h"
 #include "audio/SoundPlay.h"
 #include "audio/SoundRecorder.h"
-#include "widgets/FrequencyBarsView.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QWidget>
+#include <QTimer>
 #include <QtTest>
 #include <sndfile.h>
 
 #include <cmath>
-#include <numbers>
 
 using namespace hoshi;
+using namespace hoshi::testing;
 
 namespace {
 
-bool envIs(const char *name, const char *value)
-{
-    return qgetenv(name) == value;
-}
-bool haveTestServer()
-{
-    return envIs("HOSHI_TEST_AUDIO", "1");
-}
 bool noServer()
 {
-    return envIs("HOSHI_TEST_NO_SERVER", "1");
-}
-
-std::vector<float> tone(int rate, int channels, double seconds, double freq, float amplitude = 0.5f)
-{
-    const qint64 frames = qint64(std::llround(rate * seconds));
-    std::vector<float> s(size_t(frames * channels));
-    for (qint64 f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c)
-            s[size_t(f * channels + c)] = amplitude * float(std::sin(2 * std::numbers::pi * freq * f / rate));
-    return s;
-}
-
-bool writeFile(const QString &path, int format, int rate, int channels, const std::vector<float> &samples)
-{
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!f)
-        return false;
-    const sf_count_t frames = sf_count_t(samples.size()) / channels;
-    const bool ok = sf_writef_float(f, samples.data(), frames) == frames;
-    sf_close(f);
-    return ok;
-}
-
-// Strength of `freq` in the samples relative to their total energy (Goertzel), 0..1.
-double toneShare(const std::vector<float> &s, int rate, double freq)
-{
-    const double w = 2 * std::numbers::pi * freq / rate;
-    const double coeff = 2 * std::cos(w);
-    double s1 = 0, s2 = 0, energy = 0;
-    for (float x : s) {
-        const double s0 = x + coeff * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-        energy += double(x) * x;
-    }
-    const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
-    return energy > 0 ? 2.0 * power / (double(s.size()) * energy) : 0.0;
-}
-
-// 440 Hz whose loudness swells three times a second, so that its envelope is recognisable
-// at the sink; half a second unless told.
-AudioClip shapedClip(int ms = 500)
-{
-    AudioClip clip{44100, 1, {}};
-    for (int i = 0; i < 44100 * ms / 1000; ++i) {
-        const double t = i / 44100.0;
-        const double swell = 0.3 + 0.7 * std::fabs(std::sin(2 * std::numbers::pi * 3 * t));
-        clip.samples.push_back(float(0.5 * swell * std::sin(2 * std::numbers::pi * 440 * t)));
-    }
-    return clip;
-}
-
-double energy(const std::vector<float> &s, qint64 from, qint64 to)
-{
-    double e = 0;
-    for (qint64 i = std::max<qint64>(0, from); i < std::min<qint64>(to, qint64(s.size())); ++i)
-        e += double(s[size_t(i)]) * s[size_t(i)];
-    return e;
-}
-
-QString describe(const testing::MonitorCapture &capture,
-                 const std::vector<std::pair<qint64, qint64>> &segments)
-{
-    QStringList parts;
-    for (const auto &[from, to] : segments)
-        parts << QStringLiteral("%1 ms at sample %2").arg((to - from) * 1000 / capture.rate()).arg(from);
-    return parts.join(QStringLiteral(", "));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return qgetenv("HOSHI_TEST_NO_SERVER") == "1";
 }
 
 } // namespace
@@ -118,22 +36,53 @@ class TestAudio : public QObject
     QTemporaryDir m_dir;
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    // How late soundDone may come: the test server's null sink holds about 2 s.
-    qint64 lateness(const SoundPlay &play, int player) const { return play.isSilent(player) ? 300 : 3000; }
+    // How long to wait for a soundDone that must come: the test server's null sink holds about
+    // 2 s, and a loaded machine delays the event loop.
+    static int waitLimit(const SoundPlay &play, int player) { return int(play.soundLengthMs(player) + 5000); }
 
-    // Plays player 1 and returns the time to soundDone (-1 if none came).
-    qint64 playAndTime(SoundPlay &play, int player = 1)
+    struct Timing
+    {
+        qint64 done = -1;      // soundDone after PlaySound, ms; -1 none came, -2 another player's
+        qint64 yardstick = -1; // a one-shot timer of the sound's length started with it, ms
+    };
+    // Plays `player` and times its soundDone. A silent player ends on its clock, polled by the
+    // event loop: the yardstick, a timer of the same length on the same loop, is late by as
+    // much as the loop is on a loaded machine, so the end is judged against it.
+    Timing playAndTime(SoundPlay &play, int player)
     {
         QSignalSpy done(&play, &SoundPlay::soundDone);
-        QElapsedTimer t;
-        t.start();
+        Timing timing;
+        QElapsedTimer clock;
+        QTimer yardstick;
+        yardstick.setSingleShot(true);
+        yardstick.setTimerType(Qt::PreciseTimer);
+        yardstick.setInterval(int(play.soundLengthMs(player)));
+        connect(&yardstick, &QTimer::timeout, this, [&] { timing.yardstick = clock.elapsed(); });
+        clock.start();
         play.PlaySound(player);
-        const int limit = int(play.soundLengthMs(player) + lateness(play, player) + 1000);
-        if (!done.wait(limit))
-            return -1;
-        const qint64 elapsed = t.elapsed();
-        qInfo() << "sound of" << play.soundLengthMs(player) << "ms done after" << elapsed << "ms";
-        return done.count() == 1 && done.first().first().toInt() == player ? elapsed : -2;
+        yardstick.start();
+        if (!done.wait(waitLimit(play, player)))
+            return timing;
+        timing.done = clock.elapsed();
+        // A device player may end before its length's timer fires.
+        static_cast<void>(QTest::qWaitFor([&] { return timing.yardstick >= 0; }, 5000));
+        qInfo() << "sound of" << play.soundLengthMs(player) << "ms done after" << timing.done
+                << "ms, its length's timer after" << timing.yardstick << "ms";
+        if (done.count() != 1 || done.first().first().toInt() != player)
+            timing.done = -2;
+        return timing;
+    }
+    // The end of a play of `length` ms: never early; on the device within what the test
+    // server's sink buffers; on the clock with the event loop's own lateness.
+    static bool endsInTime(const SoundPlay &play, int player, const Timing &t, qint64 length, QString &why)
+    {
+        why = QStringLiteral("done after %1 ms, timer of the length after %2 ms, %3")
+                  .arg(t.done)
+                  .arg(t.yardstick)
+                  .arg(machineLoad());
+        if (t.done < length)
+            return false;
+        return play.isSilent(player) ? t.done <= t.yardstick + 50 : t.done <= length + 3000;
     }
 
 private slots:
@@ -148,7 +97,6 @@ private slots:
         QVERIFY(writeFile(path("tone1200.wav"), wav, 44100, 2, tone(44100, 2, 1.2, 440)));
         QVERIFY(writeFile(path("short.wav"), wav, 44100, 1, tone(44100, 1, 0.3, 440)));
         QVERIFY(writeFile(path("long.wav"), wav, 44100, 1, tone(44100, 1, 6.0, 440)));
-        QVERIFY(writeFile(path("khz.wav"), wav, 44100, 1, tone(44100, 1, 1.5, 1000, 0.7f)));
         QVERIFY(writeFile(path("noise.txt"), 0, 0, 0, {}) == false);
         QFile junk(path("junk.mp3"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -242,6 +190,9 @@ private slots:
     }
     void playEndsAfterDuration()
     {
+        // The entry with the server plays at the device; the one without, on the clock.
+        if (!noServer())
+            REQUIRE_SOUND_SERVER();
         QFETCH(QString, file);
         QFETCH(bool, fromMemory);
         QFETCH(int, volume);
@@ -253,14 +204,11 @@ private slots:
         const qint64 length = play.soundLengthMs(2);
         QVERIFY(length >= 1000 && length < 1100);
         QSignalSpy started(&play, &SoundPlay::playbackStarted);
-        const qint64 elapsed = playAndTime(play, 2);
+        const Timing timing = playAndTime(play, 2);
         QCOMPARE(started.count(), 1);
-        if (haveTestServer())
-            QVERIFY(!play.isSilent(2));
-        if (noServer())
-            QVERIFY(play.isSilent(2));
-        QVERIFY2(elapsed >= length - 20 && elapsed <= length + lateness(play, 2),
-                 qPrintable(QString::number(elapsed)));
+        QCOMPARE(play.isSilent(2), noServer());
+        QString why;
+        QVERIFY2(endsInTime(play, 2, timing, length, why), qPrintable(why));
         QCOMPARE(play.GetPlayerStatus(2), 0);
     }
 
@@ -280,9 +228,9 @@ private slots:
         play.SetTempoPerc(2, tempo);
         const qint64 expected = qint64(1200 * factor);
         QVERIFY(std::abs(play.soundLengthMs(2) - expected) <= 5);
-        const qint64 elapsed = playAndTime(play, 2);
-        QVERIFY2(elapsed >= expected - 20 && elapsed <= expected + lateness(play, 2),
-                 qPrintable(QString::number(elapsed)));
+        const Timing timing = playAndTime(play, 2);
+        QString why;
+        QVERIFY2(endsInTime(play, 2, timing, play.soundLengthMs(2), why), qPrintable(why));
     }
 
     void stopOrCloseCancelsSoundDone_data()
@@ -304,7 +252,7 @@ private slots:
         else
             play.StopSound(2);
         QCOMPARE(play.GetPlayerStatus(2), 0);
-        QVERIFY(!done.wait(int(play.soundLengthMs(2) + lateness(play, 2) + 300)));
+        QVERIFY(!done.wait(int(play.soundLengthMs(2) + (play.isSilent(2) ? 300 : 3000))));
         // A stopped sound plays again from its start; a closed one is gone.
         play.PlaySound(2);
         QCOMPARE(play.GetPlayerStatus(2), close ? 0 : 1);
@@ -320,7 +268,7 @@ private slots:
         t.start();
         QVERIFY(play.LoadSound(2, path("short.wav")));
         play.PlaySound(2);
-        QVERIFY(done.wait(int(300 + lateness(play, 2) + 1000)));
+        QVERIFY(done.wait(waitLimit(play, 2)));
         QVERIFY2(t.elapsed() >= 280 && t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(done.count(), 1);
         QCOMPARE(play.GetPlayerStatus(2), 0);
@@ -334,150 +282,10 @@ private slots:
         QVERIFY(play.LoadSound(3, path("tone1s.wav")));
         play.PlaySound(3);
         play.PlaySound(1);
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, int(1000 + lateness(play, 3) + 1000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, waitLimit(play, 3));
         QCOMPARE(done.at(0).first().toInt(), 1);
         QCOMPARE(done.at(1).first().toInt(), 3);
     }
-
-    // Interrupted clips leave nothing behind: after many plays that cut each other off, one
-    // play puts exactly one clip on the sink, shaped like the clip, and then silence.
-    void interruptedClipsDoNotPileUp()
-    {
-        if (!haveTestServer())
-            QSKIP("needs the test sound server's null sink and its monitor");
-        QElapsedTimer clock;
-        clock.start();
-        testing::MonitorCapture capture;
-        QVERIFY(capture.start(clock));
-        QTRY_VERIFY_WITH_TIMEOUT(capture.settled(), 5000);
-
-        const AudioClip clip = shapedClip();
-        SoundPlay play;
-        QVERIFY(play.LoadSoundFromSamples(2, clip));
-        QSignalSpy done(&play, &SoundPlay::soundDone);
-        // Ten presses 0.2 s apart, each stopping the clip before it.
-        int presses = 0;
-        QTimer presser;
-        presser.setInterval(200);
-        connect(&presser, &QTimer::timeout, this, [&] {
-            play.PlaySound(2);
-            if (++presses == 10)
-                presser.stop();
-        });
-        presser.start();
-        QTRY_COMPARE_WITH_TIMEOUT(presses, 10, 5000);
-        QVERIFY(done.wait(3000)); // the last press plays to its end
-        QCOMPARE(done.count(), 1);
-        // From the end of that clip (allowing the monitor's delivery delay) nothing plays by itself.
-        const qint64 idleFrom = capture.sampleCount() + capture.rate() / 10;
-        QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > idleFrom + capture.rate(), 3000);
-        const auto idle = capture.segments(idleFrom, capture.sampleCount());
-        QVERIFY2(idle.empty(), qPrintable(describe(capture, idle)));
-
-        const qint64 from = capture.sampleCount();
-        done.clear();
-        play.PlaySound(2);
-        QVERIFY(done.wait(3000));
-        const qint64 doneAt = capture.sampleCount();
-        QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > doneAt + capture.rate(), 3000);
-        const auto heard = capture.segments(from, capture.sampleCount());
-        QVERIFY2(heard.size() == 1, qPrintable(describe(capture, heard)));
-        const auto [start, end] = heard.front();
-        const qint64 lengthMs = (end - start) * 1000 / capture.rate();
-        QVERIFY2(std::abs(lengthMs - 500) <= 20, qPrintable(describe(capture, heard)));
-
-        const qint64 frames = clip.frames();
-        const double ratio =
-            energy(capture.samples(), start, start + frames) / energy(clip.samples, 0, frames);
-        QVERIFY2(ratio > 0.8 && ratio < 1.25, qPrintable(QString::number(ratio)));
-        const std::vector<float> heardEnvelope = capture.envelope(start, start + frames);
-        std::vector<float> clipEnvelope;
-        for (qint64 w = 0; w + 441 <= frames; w += 441)
-            clipEnvelope.push_back(float(std::sqrt(energy(clip.samples, w, w + 441) / 441)));
-        const double match = testing::correlation(heardEnvelope, clipEnvelope);
-        QVERIFY2(match > 0.95, qPrintable(QString::number(match)));
-    }
-
-    // The auto-play cycle: soundDone, then a one-shot timer of the pause, then the clip again.
-    // The silence at the sink between two readings is the pause, whatever the sink buffers,
-    // also when the program could not feed the device for a while during a reading (a loaded
-    // machine: the stream runs dry and starts again) and for a clip shorter than the device's
-    // buffer: the end of each reading is found from the device, not after a hang timeout.
-    void pauseBetweenReadingsAtTheSink_data()
-    {
-        QTest::addColumn<int>("pauseSeconds");
-        QTest::addColumn<int>("blockMs");
-        QTest::addColumn<int>("clipMs");
-        QTest::addColumn<int>("stallMs"); // the event loop blocked during the first reading
-        QTest::newRow("1 s") << 1 << 20 << 500 << 0;
-        QTest::newRow("2 s") << 2 << 20 << 500 << 0;
-        QTest::newRow("1 s, sink at its own latency") << 1 << 2000 << 500 << 0;
-        QTest::newRow("1 s, writer stalled 300 ms") << 1 << 20 << 500 << 300;
-        QTest::newRow("1 s, clip shorter than the buffer") << 1 << 20 << 100 << 0;
-    }
-    void pauseBetweenReadingsAtTheSink()
-    {
-        if (!haveTestServer())
-            QSKIP("needs the test sound server's null sink and its monitor");
-        QFETCH(int, pauseSeconds);
-        QFETCH(int, blockMs);
-        QFETCH(int, clipMs);
-        QFETCH(int, stallMs);
-        QElapsedTimer clock;
-        clock.start();
-        testing::MonitorCapture capture;
-        QVERIFY(capture.start(clock, blockMs));
-        QTRY_VERIFY_WITH_TIMEOUT(capture.settled(), 5000);
-
-        SoundPlay play;
-        QVERIFY(play.LoadSoundFromSamples(2, shapedClip(clipMs)));
-        if (stallMs > 0) {
-            // Late in the reading: the stream runs dry with only the clip's tail left to write.
-            QTimer::singleShot(clipMs * 3 / 5, this, [stallMs] {
-                QElapsedTimer busy;
-                busy.start();
-                while (busy.elapsed() < stallMs) {
-                }
-            });
-        }
-        const int readings = 3;
-        int played = 0;
-        QTimer pause;
-        pause.setSingleShot(true);
-        pause.setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % late
-        pause.setInterval(pauseSeconds * 1000);
-        connect(&pause, &QTimer::timeout, this, [&] {
-            play.PlaySound(2);
-            ++played;
-        });
-        connect(&play, &SoundPlay::soundDone, this, [&](int player) {
-            if (player == 2 && played < readings)
-                pause.start();
-        });
-        const qint64 from = capture.sampleCount();
-        play.PlaySound(2);
-        played = 1;
-        QSignalSpy done(&play, &SoundPlay::soundDone);
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), readings, readings * (pauseSeconds * 1000 + 3000));
-        const qint64 doneAt = capture.sampleCount();
-        QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > doneAt + capture.rate() / 2 + blockMs * 44, 5000);
-        // A reading the stall broke up is one reading: gaps shorter than half the pause join.
-        const auto heard = capture.segments(from, capture.sampleCount(), 0.02f, stallMs > 0 ? 500 : 60);
-        qInfo() << "heard" << describe(capture, heard);
-        QVERIFY2(int(heard.size()) == readings, qPrintable(describe(capture, heard)));
-        // Every reading is heard whole (a stalled one with its gap).
-        for (const auto &[start, end] : heard) {
-            const qint64 lengthMs = (end - start) * 1000 / capture.rate();
-            QVERIFY2(lengthMs >= clipMs - 20 && (stallMs > 0 || lengthMs <= clipMs + 20),
-                     qPrintable(describe(capture, heard)));
-        }
-        for (size_t i = 1; i < heard.size(); ++i) {
-            const qint64 silenceMs = (heard[i].first - heard[i - 1].second) * 1000 / capture.rate();
-            qInfo() << "silence between readings" << silenceMs << "ms";
-            QVERIFY2(std::abs(silenceMs - pauseSeconds * 1000) <= 200, qPrintable(describe(capture, heard)));
-        }
-    }
-
     void waveform()
     {
         SoundPlay play;
@@ -502,66 +310,6 @@ private slots:
         // More peaks than columns squeeze into the width.
         const QImage narrow = play.renderWaveform(1, QSize(40, 20), wave, background);
         QCOMPARE(narrow.pixelColor(39, 10), wave);
-    }
-
-    void recordingCapturesPlayback()
-    {
-        if (!haveTestServer())
-            QSKIP("needs the test sound server's loopback source");
-        SoundPlay play;
-        SoundRecorder recorder(&play);
-        QVERIFY(recorder.GetInputDevicesCount() > 0);
-        const int dev = recorder.currentDevice();
-        QCOMPARE(recorder.GetInputDeviceChannelsCount(dev), 1);
-        QCOMPARE(recorder.GetInputDeviceChannelDesc(dev, 0), QStringLiteral("默认"));
-        QCOMPARE(recorder.SetInputDeviceChannelDefault(dev, recorder.GetInputDeviceChannelDefault(dev)), 0);
-        QCOMPARE(recorder.SetInputDeviceChannelVolume(dev, 0, 100), 0);
-        QCOMPARE(recorder.GetInputDeviceChannelVolume(dev, 0), 100);
-        QCOMPARE(recorder.RecorderChangeInputDevice(dev), 0);
-
-        QWidget panel;
-        panel.resize(200, 60);
-        panel.show();
-        auto *view = new FrequencyBarsView(&panel, Qt::black, Qt::green, Qt::white);
-        view->follow(&recorder);
-        panel.resize(240, 70);
-        QCOMPARE(view->geometry(), QRect(0, 0, 240, 70));
-
-        QSignalSpy duration(&recorder, &SoundRecorder::recordingDuration);
-        QSignalSpy finished(&recorder, &SoundRecorder::recordingFinalizationDone);
-        QSignalSpy done(&play, &SoundPlay::soundDone);
-        QCOMPARE(recorder.StartFromDirectSoundDevice(dev, 0, QString()), 0);
-        QCOMPARE(recorder.status(), int(SoundRecorder::Recording));
-        QVERIFY(play.LoadSound(2, path("khz.wav")));
-        play.PlaySound(2);
-        // The spectrum shows the tone in one band while it plays.
-        QTRY_VERIFY_WITH_TIMEOUT(*std::max_element(view->levels().begin(), view->levels().end()) > 0.5f,
-                                 4000);
-        QVERIFY(done.wait(5000));
-        recorder.RecorderStop();
-        QCOMPARE(recorder.status(), int(SoundRecorder::Idle));
-        QCOMPARE(finished.count(), 0); // finalisation is reported from the event loop
-        QVERIFY(finished.wait(1000));
-        QCOMPARE(finished.first().first().toInt(), 0);
-        QVERIFY(duration.count() >= 10);
-        QVERIFY(duration.last().first().toInt() >= 1400);
-
-        const std::vector<float> &rec = recorder.recordedSamples();
-        QVERIFY(rec.size() >= size_t(44100));
-        QVERIFY2(toneShare(rec, 44100, 1000) > 0.5, qPrintable(QString::number(toneShare(rec, 44100, 1000))));
-        QVERIFY(toneShare(rec, 44100, 1500) < 0.05);
-
-        // The recording plays back through player 1 and ends with soundDone.
-        done.clear();
-        recorder.RecordedSoundPlay();
-        QCOMPARE(recorder.status(), int(SoundRecorder::PlayingRecording));
-        QCOMPARE(play.GetPlayerStatus(1), 1);
-        recorder.RecordedSoundStop();
-        QCOMPARE(play.GetPlayerStatus(1), 0);
-        recorder.releasePreviousRecording();
-        QVERIFY(recorder.recordedSamples().empty());
-        recorder.RecordedSoundPlay();
-        QCOMPARE(play.GetPlayerStatus(1), 0);
     }
 
     void recorderRefusesBadDevice()

@@ -5,6 +5,7 @@
 #include "MonitorCapture.h"
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestNeeds.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -672,8 +673,7 @@ void TestMiniForm::cycleAtTheSink()
 {
     if (qgetenv("HOSHI_TEST_SINK") != "1")
         QSKIP("runs as test_miniform_sink, alone at the test server's null sink");
-    if (qgetenv("HOSHI_TEST_AUDIO") != "1")
-        QSKIP("needs the test sound server");
+    REQUIRE_SOUND_SERVER();
     QElapsedTimer clock;
     clock.start();
     testing::MonitorCapture capture;

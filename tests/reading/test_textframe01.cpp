@@ -1,7 +1,9 @@
 // The text reader driven as a learner drives it (buttons, list, options, lesson menu) inside
 // a main window, against the test course.
 
+#include "MonitorCapture.h"
 #include "ReadingSession.h"
+#include "TestNeeds.h"
 
 #include "app/MainForm.h"
 #include "widgets/BalloonHint.h"
@@ -46,7 +48,8 @@ private slots:
     void pauseEndingUnderAnotherViewsModeReadsNothing();
     void loopToggleReloadsToTheFirstSentence();
     void lessonChoiceReloadsAndEndsTheCycle();
-    void readingsAndPausesAtTheSink_data();
+    void pausesRunFromEachEndOfSound_data();
+    void pausesRunFromEachEndOfSound();
     void readingsAndPausesAtTheSink();
     void everySentenceFitsAtTheMinimumWindow();
 };
@@ -340,7 +343,7 @@ void TestTextFrame01::lessonChoiceReloadsAndEndsTheCycle()
     QVERIFY(!enabled(s, "sBitBtn3"));
 }
 
-void TestTextFrame01::readingsAndPausesAtTheSink_data()
+void TestTextFrame01::pausesRunFromEachEndOfSound_data()
 {
     QTest::addColumn<int>("readings");
     QTest::addColumn<int>("pause");
@@ -349,10 +352,12 @@ void TestTextFrame01::readingsAndPausesAtTheSink_data()
     QTest::newRow("muted keeps the pace of the clips") << 1 << 1 << true;
 }
 
-void TestTextFrame01::readingsAndPausesAtTheSink()
+void TestTextFrame01::pausesRunFromEachEndOfSound()
 {
     // Each sentence read `readings` times with `pause` seconds after every reading, through
-    // the real player; without loop the cycle ends after the pause that follows the last.
+    // the real player: each pause is timed from the player's end of sound to the next clip the
+    // frame asks for (what the sink hears is readingsAndPausesAtTheSink); without loop the
+    // cycle ends after the pause that follows the last.
     QFETCH(int, readings);
     QFETCH(int, pause);
     QFETCH(bool, mute);
@@ -385,6 +390,53 @@ void TestTextFrame01::readingsAndPausesAtTheSink()
                  qPrintable(QStringLiteral("pause %1 after reading %2").arg(pauseEnd - ends[i]).arg(i + 1)));
     }
     QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/2"));
+}
+
+void TestTextFrame01::readingsAndPausesAtTheSink()
+{
+    // The cycle as the learner hears it, recorded from the null sink's monitor: every reading
+    // of the part's two sentences, and silence of the chosen pause between them.
+    if (qgetenv("HOSHI_TEST_SINK") != "1")
+        QSKIP("runs as test_textframe01_sink, alone at the test server's null sink");
+    REQUIRE_SOUND_SERVER();
+    QElapsedTimer clock;
+    clock.start();
+    testing::MonitorCapture capture;
+    QVERIFY(capture.start(clock));
+    QTRY_VERIFY_WITH_TIMEOUT(capture.settled(), 5000);
+
+    ReadingSession s(true);
+    s.set(QStringLiteral("SpeakTimes"), 2);
+    s.set(QStringLiteral("JGTime"), 1);
+    s.set(QStringLiteral("Mute"), 0);
+    QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
+    const qint64 from = capture.sampleCount();
+    s.find<QPushButton>("sBitBtn1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!g::AutoPlaying, 20000);
+    const qint64 endAt = capture.sampleCount();
+    QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > endAt + capture.rate() / 2, 5000);
+    QCOMPARE(s.noted().codes(), (QStringList{"KZ1K0603001", "KZ1K0603001", "KZ1K0603002", "KZ1K0603002"}));
+
+    // The test course's clips are single tones of 500 and 600 ms.
+    const auto heard = capture.segments(from, capture.sampleCount());
+    QStringList described;
+    for (const auto &[start, end] : heard)
+        described << QStringLiteral("%1 ms at %2 ms")
+                         .arg((end - start) * 1000 / capture.rate())
+                         .arg((start - from) * 1000 / capture.rate());
+    const QString report = described.join(QStringLiteral(", ")) + QStringLiteral(" (")
+                           + testing::machineLoad() + QStringLiteral(")");
+    qInfo() << "heard" << report;
+    QVERIFY2(heard.size() == 4, qPrintable(report));
+    const qint64 lengths[] = {500, 500, 600, 600};
+    for (size_t i = 0; i < heard.size(); ++i) {
+        const qint64 lengthMs = (heard[i].second - heard[i].first) * 1000 / capture.rate();
+        QVERIFY2(qAbs(lengthMs - lengths[i]) <= 30, qPrintable(report));
+        if (i > 0) {
+            const qint64 silenceMs = (heard[i].first - heard[i - 1].second) * 1000 / capture.rate();
+            QVERIFY2(qAbs(silenceMs - 1000) <= 200, qPrintable(report));
+        }
+    }
 }
 
 void TestTextFrame01::everySentenceFitsAtTheMinimumWindow()

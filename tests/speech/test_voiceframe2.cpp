@@ -2,6 +2,7 @@
 // (tone recordings) and the private sound server when there is one.
 
 #include "ShellFixture.h"
+#include "TestNeeds.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -53,11 +54,6 @@ struct Chart : ShellFixture
     WaveformPanel *modelPanel() const { return find<WaveformPanel>("DrawPanel1"); }
     WaveformPanel *recordingPanel() const { return find<WaveformPanel>("DrawPanel2"); }
     QPushButton *recordButton() const { return find<QPushButton>("sBitBtn2"); }
-    // Recording needs an input; the test sound server's loopback gives one.
-    bool canRecord() const
-    {
-        return audio->recorder().GetInputDevicesCount() > 0 && qgetenv("HOSHI_TEST_AUDIO") == "1";
-    }
 };
 
 } // namespace
@@ -188,10 +184,10 @@ private slots:
 
     void recordingStopsByItselfAndIsJudged()
     {
+        REQUIRE_SOUND_SERVER(); // its loopback source is the input
         Chart c;
         c.open();
-        if (!c.canRecord())
-            QSKIP("needs the test sound server's loopback source");
+        QVERIFY(c.audio->recorder().GetInputDevicesCount() > 0);
         c.choose("001");
         SoundRecorder &rec = c.audio->recorder();
         QSignalSpy finished(&rec, &SoundRecorder::recordingFinalizationDone);
@@ -203,10 +199,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c.recordButton()->text(), QStringLiteral("录 音"), 6000);
         QCOMPARE(c.find<QProgressBar>("sGauge1")->value(), 0);
         QTRY_VERIFY(!finished.isEmpty());
-        // The samples the loaded test server hands over by then may be fewer than the clock says.
-        QVERIFY(rec.recordedDurationMs() < 4500);
-        if (rec.recordedDurationMs() == 0)
-            QSKIP("the sound server handed over no samples in time");
+        // Stopped once the duration passed 3500 ms: the recording holds that much sound.
+        QVERIFY2(rec.recordedDurationMs() >= 3400 && rec.recordedDurationMs() < 4500,
+                 qPrintable(QString::number(rec.recordedDurationMs())));
         QTRY_VERIFY(c.recordingPanel()->hasWaveform());
         // The loopback heard the model and then silence: some verdict is shown and read out.
         auto *verdict = c.find<QLabel>("VerdictLabel");
@@ -216,14 +211,13 @@ private slots:
 
     void listeningDuringARecordingStopsItFirst()
     {
+        REQUIRE_SOUND_SERVER(); // its loopback source is the input
         Chart c;
         c.open();
-        if (!c.canRecord())
-            QSKIP("needs the test sound server's loopback source");
+        QVERIFY(c.audio->recorder().GetInputDevicesCount() > 0);
         SoundRecorder &rec = c.audio->recorder();
         QSignalSpy duration(&rec, &SoundRecorder::recordingDuration);
         c.recordButton()->click();
-        // Long enough for the sound server to have handed over samples.
         QTRY_VERIFY_WITH_TIMEOUT(!duration.isEmpty() && duration.last().at(0).toInt() > 1500, 4000);
         c.find<QPushButton>("sBitBtn3")->click();
         QCOMPARE(c.recordButton()->text(), QStringLiteral("录 音"));
@@ -231,9 +225,9 @@ private slots:
         QVERIFY(rec.status() != SoundRecorder::Recording);
         QSignalSpy finished(&rec, &SoundRecorder::recordingFinalizationDone);
         QTRY_VERIFY(!finished.isEmpty());
-        // Once final, the recording plays.
-        if (rec.recordedDurationMs() > 0)
-            QTRY_COMPARE(rec.status(), int(SoundRecorder::PlayingRecording));
+        // Once final, the whole recording plays.
+        QVERIFY2(rec.recordedDurationMs() >= 1400, qPrintable(QString::number(rec.recordedDurationMs())));
+        QTRY_COMPARE(rec.status(), int(SoundRecorder::PlayingRecording));
         // Stopping by the same button.
         c.recordButton()->click();
         QCOMPARE(c.recordButton()->text(), QStringLiteral("停 止"));
@@ -295,11 +289,11 @@ private slots:
 
     void volumeSliderIsUpsideDown()
     {
+        REQUIRE_SOUND_SERVER(); // its sources are the input devices
         Chart c;
         c.open();
         SoundRecorder &rec = c.audio->recorder();
-        if (rec.GetInputDevicesCount() == 0)
-            QSKIP("no input device");
+        QVERIFY(rec.GetInputDevicesCount() > 0);
         auto *slider = c.find<QSlider>("SliderVolume1");
         const int channel = c.find<QComboBox>("ComboInputChannels")->currentIndex();
         QCOMPARE(slider->value(), 100 - rec.GetInputDeviceChannelVolume(0, channel));

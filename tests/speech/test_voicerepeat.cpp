@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestNeeds.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -503,7 +504,9 @@ void TestVoiceRepeat::recordsWithoutLimitAndPlaysBack()
         // No input device: the button does not claim a recording, and says why.
         QCOMPARE(record->text(), QStringLiteral("录 音"));
         QCOMPARE(s.asked.last().text, QStringLiteral("The selected device is not accessible"));
-        QSKIP("no input device to record from");
+        // With the test sound server there is a source: a recording that does not start is a fault.
+        QVERIFY2(!testing::haveSoundServer(), "recording did not start at the test sound server's source");
+        REQUIRE_SOUND_SERVER();
     }
     QCOMPARE(record->text(), QStringLiteral("停 止"));
     // The input reaches the live spectrum: the item played on the sink is heard at its monitor.
@@ -517,12 +520,12 @@ void TestVoiceRepeat::recordsWithoutLimitAndPlaysBack()
     QCOMPARE(recorder.status(), int(SoundRecorder::Recording));
     QCOMPARE(record->text(), QStringLiteral("停 止"));
 
-    // Listening ends the recording first, then plays it.
+    // Listening ends the recording first, then plays it (once the device has handed it over).
     listen->click();
     QCOMPARE(record->text(), QStringLiteral("录 音"));
-    QVERIFY2(recorder.recordedDurationMs() > 3500,
-             qPrintable(QString::number(recorder.recordedDurationMs())));
     QTRY_COMPARE(recorder.status(), int(SoundRecorder::PlayingRecording));
+    QVERIFY2(recorder.recordedDurationMs() > 5500,
+             qPrintable(QString::number(recorder.recordedDurationMs())));
 
     // A new item drops the recording; recording again and stopping by the same button.
     button(f, "nextButton")->click();

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestNeeds.h"
 
 #include "app/AboutForm.h"
 #include "app/Clock.h"
@@ -569,7 +570,9 @@ void TestWordFrame01::followReadRecordsAndPlaysBack()
         QCOMPARE(button(f, "sSpeedButton13")->text(), QStringLiteral("录 音"));
         QVERIFY(!s.asked.isEmpty());
         QCOMPARE(s.asked.last().text, QStringLiteral("The selected device is not accessible"));
-        return;
+        // With the test sound server there is a source: a recording that does not start is a fault.
+        QVERIFY2(!testing::haveSoundServer(), "recording did not start at the test sound server's source");
+        REQUIRE_SOUND_SERVER();
     }
     QCOMPARE(button(f, "sSpeedButton13")->text(), QStringLiteral("停 止"));
     QTRY_VERIFY(!duration.isEmpty() && duration.last().at(0).toInt() > 200);
@@ -836,7 +839,7 @@ void TestWordFrame01::refusedDeviceIsReported()
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
     if (child<QComboBox>(f, "ComboInputDevices")->count() == 0)
-        QSKIP("no input device");
+        REQUIRE_SOUND_SERVER(); // its sources are the input devices
     const int before = child<QComboBox>(f, "ComboInputDevices")->currentIndex();
     // A device that has gone away since the list was filled.
     child<QComboBox>(f, "ComboInputDevices")->addItem(QStringLiteral("Gone"));
