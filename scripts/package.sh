@@ -31,5 +31,5 @@ exe="$dir/usr/bin/hoshi"
 readelf -h "$exe" | grep 'Type:'
 readelf -l "$exe" | grep -o 'GNU_RELRO'
 readelf -d "$exe" | grep -E 'BIND_NOW|FLAGS'
-readelf -s --dyn-syms "$exe" | grep -oE '__[a-z_]+_chk|__stack_chk_fail' | sort -u | head -5
+readelf -W --dyn-syms "$exe" | grep -oE '__[a-z_]+_chk|__stack_chk_fail' | sort -u | head -5
 readelf -S "$exe" | grep -c '\.debug_' | sed 's/^/debug sections: /'
