@@ -13,8 +13,11 @@
 #include <QtTest>
 #include <sndfile.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <tuple>
 
 using namespace hoshi;
 
@@ -475,6 +478,54 @@ private slots:
             const qint64 silenceMs = (heard[i].first - heard[i - 1].second) * 1000 / capture.rate();
             qInfo() << "silence between readings" << silenceMs << "ms";
             QVERIFY2(std::abs(silenceMs - pauseSeconds * 1000) <= 200, qPrintable(describe(capture, heard)));
+        }
+    }
+
+    // Closing a device stream runs the event loop; the players close theirs only from the
+    // event loop, so that no handler (a click, a recorder's event) runs half-way through a
+    // change of a player. One that did could leave a play running without a stream, and the
+    // next turn of the feed would use that stream.
+    void playerCallsRunNoHandlers()
+    {
+        SoundPlay play(1);
+        const auto playing = [&] {
+            play.LoadSoundFromSamples(1, shapedClip(2000));
+            play.PlaySound(1);
+            QTest::qWait(50);
+        };
+        const auto ended = [&] { // its stream lingers for the next play
+            play.LoadSoundFromSamples(1, shapedClip(100));
+            QSignalSpy done(&play, &SoundPlay::soundDone);
+            play.PlaySound(1);
+            done.wait(int(lateness(play, 1)) + 2000);
+            play.LoadSoundFromSamples(1, shapedClip(2000));
+        };
+        const std::array<std::tuple<const char *, std::function<void()>, std::function<void()>>, 6> cases = {{
+            {"play again", playing, [&] { play.PlaySound(1); }},
+            {"play after an ended sound", ended, [&] { play.PlaySound(1); }},
+            {"stop", playing, [&] { play.StopSound(1); }},
+            {"load", playing, [&] { play.LoadSoundFromSamples(1, shapedClip(2000)); }},
+            {"close", playing, [&] { play.CloseSound(1); }},
+            {"recording", playing, [&] { play.loadRecording(1, std::vector<float>(44100, 0.1f)); }},
+        }};
+        for (const auto &[name, before, call] : cases) {
+            before();
+            bool ran = false;
+            // A handler due at once, as a recorder's finalisation or a queued click is.
+            QTimer::singleShot(0, &play, [&] {
+                ran = true;
+                play.StopSound(1);
+            });
+            call();
+            QVERIFY2(!ran, name);
+            QTRY_VERIFY2(ran, name);
+            QCOMPARE(play.GetPlayerStatus(1), 0);
+            QTest::qWait(50); // the feed runs on a stopped player
+            // The player is whole: it plays again and ends.
+            play.LoadSoundFromSamples(1, shapedClip(200));
+            QSignalSpy done(&play, &SoundPlay::soundDone);
+            play.PlaySound(1);
+            QVERIFY2(done.wait(int(lateness(play, 1)) + 2000), name);
         }
     }
 
