@@ -552,12 +552,13 @@ QImage SoundPlay::renderWaveform(int player, QSize size, QColor wave, QColor bac
         return image;
     const float loudest = *std::max_element(p->peaks.begin(), p->peaks.end());
     const int peaks = int(p->peaks.size());
-    const int columns = std::min(peaks, size.width());
+    const int columns = size.width();
     const int mid = size.height() / 2;
     QPainter painter(&image);
     painter.setPen(wave);
     for (int x = 0; x < columns; ++x) {
-        // A squeezed column shows the loudest of the peaks it covers.
+        // A column shows the loudest of the peaks it covers; fewer peaks than columns
+        // stretch, each peak over several columns.
         const int from = int(qint64(x) * peaks / columns);
         const int to = std::max(from + 1, int(qint64(x + 1) * peaks / columns));
         float level = 0.0f;

@@ -11,6 +11,7 @@
 #include "speech/KanaContent.h"
 #include "speech/KanaFonts.h"
 #include "speech/WaveformPanel.h"
+#include "widgets/ElidedComboBox.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -37,6 +38,7 @@ const QString RulesFile = QStringLiteral("Temp\\Formula.dat");
 const QString RecordCaption = QStringLiteral("录 音");
 const QString StopCaption = QStringLiteral("停 止");
 constexpr int KanaPlayer = int(AudioService::Channel::Kana);
+const QSize WavePanelSize(330, 76);
 
 QLabel *label(const QString &text, QWidget *parent, const char *name = nullptr)
 {
@@ -166,7 +168,7 @@ QWidget *VoiceFrame2::buildControlPage()
     m_recordingPanel = new WaveformPanel(page);
     m_recordingPanel->setObjectName(QStringLiteral("DrawPanel2"));
     for (WaveformPanel *panel : {m_modelPanel, m_recordingPanel})
-        panel->setFixedSize(330, 76);
+        panel->setFixedSize(WavePanelSize);
     m_modelPanel->setAccessibleName(QStringLiteral("源音波形"));
     m_recordingPanel->setAccessibleName(QStringLiteral("录音波形"));
     m_recordingGauge = new QProgressBar(page);
@@ -174,7 +176,8 @@ QWidget *VoiceFrame2::buildControlPage()
     m_recordingGauge->setRange(0, MaxRecordingMs);
     m_recordingGauge->setValue(0);
     m_recordingGauge->setTextVisible(false);
-    m_recordingGauge->setFixedHeight(10);
+    // As wide as the waveform panels it stands between.
+    m_recordingGauge->setFixedSize(WavePanelSize.width(), 10);
     m_recordingGauge->setAccessibleName(QStringLiteral("录音进度"));
     m_verdictLabel = label(QString(), page, "VerdictLabel");
     m_verdictLabel->setFont(chineseFont(11, true));
@@ -193,12 +196,14 @@ QWidget *VoiceFrame2::buildControlPage()
     for (QPushButton *b : {m_readAgainButton, m_recordButton, m_listenButton})
         buttons->addWidget(b);
     waves->addLayout(buttons, 4, 1);
+    // The captions keep their width and the panels their size: room to spare goes after them.
+    waves->setColumnStretch(2, 1);
     row->addLayout(waves, 1);
 
     auto *input = new QGridLayout;
-    m_deviceCombo = new QComboBox(page);
+    m_deviceCombo = new ElidedComboBox(page);
     m_deviceCombo->setObjectName(QStringLiteral("ComboInputDevices"));
-    m_channelCombo = new QComboBox(page);
+    m_channelCombo = new ElidedComboBox(page);
     m_channelCombo->setObjectName(QStringLiteral("ComboInputChannels"));
     for (QComboBox *combo : {m_deviceCombo, m_channelCombo}) {
         combo->setFixedWidth(170);
@@ -545,9 +550,10 @@ void VoiceFrame2::onWaveAnalysisStop(int player, int peaks)
     if (player != KanaPlayer)
         return;
     m_totalWavePeaks = peaks;
+    // The whole sound across the panel, inside its border, on the panel's own background.
     WaveformPanel *panel = m_waveTarget == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
-    m_wavePicture = audio().player().renderWaveform(
-        KanaPlayer, panel->size(), palette().color(QPalette::WindowText), palette().color(QPalette::Window));
+    m_wavePicture = audio().player().renderWaveform(KanaPlayer, panel->contentsRect().size(),
+                                                    panel->waveColour(), panel->backgroundColour());
     drawWaveform(m_waveTarget);
 }
 
@@ -556,7 +562,9 @@ void VoiceFrame2::drawWaveform(WaveTarget target)
     if (m_totalWavePeaks == 0 || m_wavePicture.isNull())
         return;
     WaveformPanel *panel = target == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
-    panel->showWaveform(m_wavePicture, WaveformPanel::centredX(panel->width(), m_totalWavePeaks));
+    const QRect inner = panel->contentsRect();
+    panel->showWaveform(m_wavePicture,
+                        inner.left() + WaveformPanel::centredX(inner.width(), m_wavePicture.width()));
 }
 
 void VoiceFrame2::prepareModels(const QString &group)

@@ -9,7 +9,6 @@
 
 #include <QStringList>
 
-class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +17,10 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QTextBrowser;
+
+namespace hoshi {
+class ElidedComboBox;
+}
 
 namespace hoshi::speech {
 
@@ -80,11 +83,11 @@ private:
     QPushButton *m_readAgainButton = nullptr;
     QPushButton *m_recordButton = nullptr; // sBitBtn2
     QPushButton *m_listenButton = nullptr;
-    QComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
-    QComboBox *m_channelCombo = nullptr; // ComboInputChannels
-    QSlider *m_volumeSlider = nullptr;   // SliderVolume1
-    QTextBrowser *m_rulesView = nullptr; // RichView1
-    QTableView *m_exampleGrid = nullptr; // sDBGrid1
+    ElidedComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
+    ElidedComboBox *m_channelCombo = nullptr; // ComboInputChannels
+    QSlider *m_volumeSlider = nullptr;        // SliderVolume1
+    QTextBrowser *m_rulesView = nullptr;      // RichView1
+    QTableView *m_exampleGrid = nullptr;      // sDBGrid1
     QStandardItemModel *m_examples = nullptr;
     QLabel *m_exampleWritten = nullptr;
     QLabel *m_exampleKana = nullptr;

@@ -547,12 +547,16 @@ private slots:
         const QColor wave(Qt::red), background(Qt::black);
         const QImage image = play.renderWaveform(1, QSize(300, 80), wave, background);
         QCOMPARE(image.size(), QSize(300, 80));
-        QCOMPARE(image.pixelColor(50, 40), wave);        // inside the peaks, on the middle line
-        QCOMPARE(image.pixelColor(50, 0), wave);         // a full-scale peak reaches the edge
-        QCOMPARE(image.pixelColor(150, 40), background); // right of the last peak
+        QCOMPARE(image.pixelColor(50, 40), wave);  // inside the peaks, on the middle line
+        QCOMPARE(image.pixelColor(50, 0), wave);   // a full-scale peak reaches the edge
+        QCOMPARE(image.pixelColor(299, 40), wave); // the whole sound spans the width
         // More peaks than columns squeeze into the width.
         const QImage narrow = play.renderWaveform(1, QSize(40, 20), wave, background);
         QCOMPARE(narrow.pixelColor(39, 10), wave);
+        // Fewer peaks than columns stretch: 100 peaks reach across 1000 columns.
+        const QImage wide = play.renderWaveform(1, QSize(1000, 40), wave, background);
+        QCOMPARE(wide.pixelColor(0, 20), wave);
+        QCOMPARE(wide.pixelColor(999, 20), wave);
     }
 
     void recordingCapturesPlayback()

@@ -13,6 +13,7 @@
 #include "speech/Module.h"
 #include "speech/VoiceFrame2.h"
 #include "speech/WaveformPanel.h"
+#include "widgets/ElidedComboBox.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -126,12 +127,11 @@ private slots:
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QCOMPARE(c.text("ExampleWrittenLabel"), QStringLiteral("雨"));
 
-        // The model's waveform, centred by its peak count.
+        // The model's waveform, the whole clip inside the panel's border.
         WaveformPanel *model = c.modelPanel();
         QTRY_VERIFY(model->hasWaveform());
-        const int peaks = c.audio->player().wavePeakCount(1);
-        QVERIFY(peaks > 0);
-        QCOMPARE(model->waveformX(), WaveformPanel::centredX(model->width(), peaks));
+        QVERIFY(c.audio->player().wavePeakCount(1) > 0);
+        QCOMPARE(model->waveformX(), model->contentsRect().left());
 
         // A kana without example words hides the three labels.
         c.choose("003");
@@ -291,6 +291,75 @@ private slots:
             QVERIFY2(fits(c.find<QLabel>("ExampleMeaningLabel"), QString::fromUtf8(field[3])),
                      line.constData());
         }
+    }
+
+    // The model's waveform is the whole clip across the panel: inside its border, on the
+    // panel's own background; the progress bar between the panels is as wide as they are.
+    void waveformFillsThePanelInsideItsBorder()
+    {
+        Chart c;
+        c.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.main));
+        c.open();
+        WaveformPanel *model = c.modelPanel();
+        const QImage empty = model->grab().toImage();
+        c.choose("001");
+        QTRY_VERIFY(model->hasWaveform());
+        const QRect inner = model->contentsRect();
+        QCOMPARE(model->picture().size(), inner.size());
+        QCOMPARE(model->waveformX(), inner.left());
+
+        const QImage drawn = model->grab().toImage();
+        QCOMPARE(drawn.size(), empty.size());
+        const QRgb fill = empty.pixel(inner.center());
+        const QRgb wave = model->waveColour().rgb();
+        int border = 0, otherShade = 0, first = drawn.width(), last = -1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb px = drawn.pixel(x, y);
+                if (!inner.contains(x, y)) {
+                    border += px != empty.pixel(x, y);
+                } else if (px == wave) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                } else {
+                    otherShade += px != fill;
+                }
+            }
+        QVERIFY2(border == 0, qPrintable(QStringLiteral("%1 border pixels drawn over").arg(border)));
+        QVERIFY2(otherShade == 0, qPrintable(QStringLiteral("%1 pixels of another shade").arg(otherShade)));
+        QVERIFY2(last - first + 1 >= inner.width() * 95 / 100,
+                 qPrintable(
+                     QStringLiteral("the wave spans %1 of %2 px").arg(last - first + 1).arg(inner.width())));
+
+        QVERIFY(c.find<QProgressBar>("sGauge1")->width() <= model->width());
+        QCOMPARE(c.recordingPanel()->width(), model->width());
+    }
+
+    // A device name longer than the box is cut in the middle, so that the end that tells
+    // devices apart stays; the whole name is the tooltip and what a screen reader hears.
+    void longDeviceNameIsElidedInTheMiddle()
+    {
+        Chart c;
+        c.main->show();
+        c.open();
+        auto *devices = c.find<ElidedComboBox>("ComboInputDevices");
+        QVERIFY(devices);
+        const QString name = QStringLiteral("Remapped Monitor of Null Output (loopback source 2)");
+        devices->addItem(name);
+        devices->setCurrentIndex(devices->count() - 1);
+        const QString shown = devices->shownText();
+        QVERIFY2(shown != name && shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("Rem")) && shown.endsWith(QStringLiteral("2)")),
+                 qPrintable(shown));
+        QVERIFY(devices->fontMetrics().horizontalAdvance(shown) < devices->width());
+        QCOMPARE(devices->toolTip(), name);
+        QCOMPARE(devices->currentText(), name);
+        // A short name shows whole.
+        devices->addItem(QStringLiteral("Mic"));
+        devices->setCurrentIndex(devices->count() - 1);
+        QCOMPARE(devices->shownText(), QStringLiteral("Mic"));
+        QCOMPARE(devices->toolTip(), QStringLiteral("Mic"));
     }
 
     void volumeSliderIsUpsideDown()
