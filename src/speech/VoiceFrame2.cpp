@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace hoshi::speech {
 
 namespace {
@@ -389,6 +391,9 @@ void VoiceFrame2::speakVoice(const QString &code)
         m_recordingPanel->clear();
         m_verdictLabel->clear();
         m_verdictLabel->setAccessibleName(QString());
+        // Pictures of another kana are not shown again for this one.
+        for (QImage &picture : m_wavePictures)
+            picture = QImage();
     }
     m_modelPanel->clear();
     m_chosenCode = code;
@@ -429,8 +434,7 @@ void VoiceFrame2::speakVoice(const QString &code)
     // Model: through Temp/Sound.wav, or memory when the file cannot be used.
     if (kana && loadClip(player, KanaPlayer, soundPath, kana->sound)) {
         player.PlaySound(KanaPlayer);
-        player.RequestSoundWaveAnalysis(KanaPlayer);
-        player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
+        requestAnalysis(WaveTarget::Model);
     }
 }
 
@@ -527,44 +531,72 @@ void VoiceFrame2::onRecordingDuration(int ms)
 
 void VoiceFrame2::onRecordingFinished(int result)
 {
-    if (result != 0)
-        return;
+    const bool listen = std::exchange(m_listenWhenFinished, false);
     SoundRecorder &recorder = audio().recorder();
-    SoundPlay &player = audio().player();
-    if (recorder.recordedSamples().empty())
+    if (result != 0 || recorder.recordedSamples().empty())
         return;
-    // "试 听" pressed during the recording plays it now that it is complete (the recorder
-    // plays it through the kana player, so it is loaded there either way).
-    const bool loaded = m_listenWhenFinished ? (recorder.RecordedSoundPlay(), true)
-                                             : player.loadRecording(KanaPlayer, recorder.recordedSamples());
-    m_listenWhenFinished = false;
-    if (loaded) {
-        player.RequestSoundWaveAnalysis(KanaPlayer);
-        player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
+    // A kana chosen (or a new recording started) since this recording stopped owns the kana
+    // player and the panels now: the recording is not loaded over its model.
+    if (m_waveTarget != WaveTarget::Recording || m_recording)
+        return;
+    bool loaded = true;
+    if (listen) {
+        // "试 听" pressed during the recording plays it now that it is complete (through the
+        // kana player, so it is loaded there).
+        recorder.RecordedSoundPlay();
+    } else if (recorder.status() != SoundRecorder::PlayingRecording) {
+        // Unless "试 听" already plays it there, which a reload would cut off.
+        loaded = audio().player().loadRecording(KanaPlayer, recorder.recordedSamples());
     }
+    if (loaded)
+        requestAnalysis(WaveTarget::Recording);
     judgeRecording();
+}
+
+void VoiceFrame2::requestAnalysis(WaveTarget target)
+{
+    SoundPlay &player = audio().player();
+    m_pendingAnalyses.push_back(target);
+    player.RequestSoundWaveAnalysis(KanaPlayer);
+    player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
 }
 
 void VoiceFrame2::onWaveAnalysisStop(int player, int peaks)
 {
     if (player != KanaPlayer)
         return;
+    // Each analysis this frame asked for is drawn where it was meant to go. One that a later
+    // request overtook is not drawn at all: the player holds the later sound by now.
+    WaveTarget target = m_waveTarget;
+    if (!m_pendingAnalyses.empty()) {
+        target = m_pendingAnalyses.front();
+        m_pendingAnalyses.pop_front();
+        if (!m_pendingAnalyses.empty())
+            return;
+    }
     m_totalWavePeaks = peaks;
     // The whole sound across the panel, inside its border, on the panel's own background.
-    WaveformPanel *panel = m_waveTarget == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
-    m_wavePicture = audio().player().renderWaveform(KanaPlayer, panel->contentsRect().size(),
-                                                    panel->waveColour(), panel->backgroundColour());
-    drawWaveform(m_waveTarget);
+    WaveformPanel *panel = panelOf(target);
+    m_wavePictures[size_t(target)] =
+        peaks > 0 ? audio().player().renderWaveform(KanaPlayer, panel->contentsRect().size(),
+                                                    panel->waveColour(), panel->backgroundColour())
+                  : QImage();
+    drawWaveform(target);
+}
+
+WaveformPanel *VoiceFrame2::panelOf(WaveTarget target) const
+{
+    return target == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
 }
 
 void VoiceFrame2::drawWaveform(WaveTarget target)
 {
-    if (m_totalWavePeaks == 0 || m_wavePicture.isNull())
+    const QImage &picture = m_wavePictures[size_t(target)];
+    if (m_totalWavePeaks == 0 || picture.isNull())
         return;
-    WaveformPanel *panel = target == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
+    WaveformPanel *panel = panelOf(target);
     const QRect inner = panel->contentsRect();
-    panel->showWaveform(m_wavePicture,
-                        inner.left() + WaveformPanel::centredX(inner.width(), m_wavePicture.width()));
+    panel->showWaveform(picture, inner.left() + WaveformPanel::centredX(inner.width(), picture.width()));
 }
 
 void VoiceFrame2::prepareModels(const QString &group)

@@ -7,7 +7,11 @@
 #include "app/WorkFrame.h"
 #include "speech/PronunciationJudge.h"
 
+#include <QImage>
 #include <QStringList>
+
+#include <array>
+#include <deque>
 
 class QLabel;
 class QProgressBar;
@@ -47,7 +51,7 @@ public:
     bool isRecording() const { return m_recording; }
 
 private:
-    enum class WaveTarget { Model, Recording };
+    enum class WaveTarget { Model = 0, Recording = 1 };
 
     void buildChart(QWidget *page, int tab);
     QWidget *buildControlPage();
@@ -56,6 +60,8 @@ private:
     void updateInputCombos();
     void setSliderFromVolume();
     void drawWaveform(WaveTarget target);
+    void requestAnalysis(WaveTarget target);
+    WaveformPanel *panelOf(WaveTarget target) const;
     void stopRecorder();
     void showExample(int row);
     void judgeRecording();
@@ -96,7 +102,8 @@ private:
     QString m_chosenCode;                        // LetterStrFull
     WaveTarget m_waveTarget = WaveTarget::Model; // DrawWaveForm_BZ
     int m_totalWavePeaks = 0;                    // m_nTotalWavePeaks
-    QImage m_wavePicture;                        // the last rendered analysis
+    std::array<QImage, 2> m_wavePictures;        // the last rendered analysis of each panel
+    std::deque<WaveTarget> m_pendingAnalyses;    // analyses asked for, oldest first
     int m_currentDevice = 0;                     // m_nCurrDeviceIndex
     bool m_recording = false;                    // the record button reads "停 止"
     bool m_filling = false;                      // the frame fills its own controls
