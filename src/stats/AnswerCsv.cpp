@@ -14,17 +14,6 @@ namespace hoshi::stats {
 
 namespace {
 
-// CSV field: quoted when it holds a separator, quote or line end.
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
-        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 ItemTexts readItem(const QString &code)
 {
     if (code.startsWith(schema::WordSoundPrefix)) {

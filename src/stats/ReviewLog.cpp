@@ -21,7 +21,8 @@ const QString Schema = QStringLiteral("create table if not exists Answers(\n"
                                       "  Day text primary key,\n"
                                       "  Seconds integer not null)");
 
-// CSV field: quoted when it holds a separator, quote or line end.
+} // namespace
+
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
@@ -31,8 +32,6 @@ QString csvField(const QString &text)
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-
-} // namespace
 
 QString drillName(Drill drill)
 {

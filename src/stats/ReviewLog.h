@@ -1,7 +1,7 @@
 #pragma once
 // The learner's review log: every judged answer (item code, time, drill, right or wrong, answer
-// time) and the study time of each day, in an unencrypted SQLite file of its own beside the
-// settings file. Each write is one transaction in write-ahead-log mode with full syncs, so a
+// time) and the study time of each day, in an unencrypted SQLite file of its own with the
+// learner's data. Each write is one transaction in write-ahead-log mode with full syncs, so a
 // crash leaves the answers before or after the write, never a damaged file.
 
 #include "app/StudyRecord.h"
@@ -23,7 +23,8 @@ struct Answer
     int answerMs = -1; // -1: not timed
 };
 
-QString drillName(Drill drill); // "recall", "dictation", ...
+QString drillName(Drill drill);        // "recall", "dictation", ...
+QString csvField(const QString &text); // quoted when it holds a separator, quote or line end
 
 class ReviewLog
 {

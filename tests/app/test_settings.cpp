@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using hoshi::SettingsFile;
 
 class TestSettings : public QObject
@@ -241,12 +243,19 @@ void TestSettings::largeFileParsedOnceOutsideEditsSeen()
     for (int i = 0; i < 400000; ++i)
         big += "Key" + QByteArray::number(i) + "=some value of a line\r\n";
     writeBytes(path, big);
-    SettingsFile s(path);
+    // One parse of the file, timed on this machine as it is loaded now: 2000 reads that each
+    // parsed again would take about 2000 of these, reads from the parsed file a small part.
     QElapsedTimer t;
     t.start();
+    SettingsFile s(path);
+    QCOMPARE(s.ReadInteger("System", "Tempo", 0), 5);
+    const qint64 oneParse = std::max<qint64>(t.elapsed(), 1);
+    t.restart();
     for (int i = 0; i < 2000; ++i)
         QCOMPARE(s.ReadInteger("System", "Tempo", 0), 5);
-    QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(
+        t.elapsed() < 50 * oneParse,
+        qPrintable(QStringLiteral("2000 reads took %1 ms, one parse %2 ms").arg(t.elapsed()).arg(oneParse)));
     QCOMPARE(s.ReadString("Filler", "Key399999", ""), QStringLiteral("some value of a line"));
 
     // Writes reach the file at once; a change made outside is seen, even at the same size.
