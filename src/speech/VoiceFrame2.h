@@ -7,12 +7,9 @@
 #include "app/WorkFrame.h"
 #include "speech/PronunciationJudge.h"
 
-#include <QImage>
 #include <QStringList>
 
-#include <array>
-#include <deque>
-
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -21,10 +18,6 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QTextBrowser;
-
-namespace hoshi {
-class ElidedComboBox;
-}
 
 namespace hoshi::speech {
 
@@ -51,7 +44,7 @@ public:
     bool isRecording() const { return m_recording; }
 
 private:
-    enum class WaveTarget { Model = 0, Recording = 1 };
+    enum class WaveTarget { Model, Recording };
 
     void buildChart(QWidget *page, int tab);
     QWidget *buildControlPage();
@@ -60,8 +53,6 @@ private:
     void updateInputCombos();
     void setSliderFromVolume();
     void drawWaveform(WaveTarget target);
-    void requestAnalysis(WaveTarget target);
-    WaveformPanel *panelOf(WaveTarget target) const;
     void stopRecorder();
     void showExample(int row);
     void judgeRecording();
@@ -89,11 +80,11 @@ private:
     QPushButton *m_readAgainButton = nullptr;
     QPushButton *m_recordButton = nullptr; // sBitBtn2
     QPushButton *m_listenButton = nullptr;
-    ElidedComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
-    ElidedComboBox *m_channelCombo = nullptr; // ComboInputChannels
-    QSlider *m_volumeSlider = nullptr;        // SliderVolume1
-    QTextBrowser *m_rulesView = nullptr;      // RichView1
-    QTableView *m_exampleGrid = nullptr;      // sDBGrid1
+    QComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
+    QComboBox *m_channelCombo = nullptr; // ComboInputChannels
+    QSlider *m_volumeSlider = nullptr;   // SliderVolume1
+    QTextBrowser *m_rulesView = nullptr; // RichView1
+    QTableView *m_exampleGrid = nullptr; // sDBGrid1
     QStandardItemModel *m_examples = nullptr;
     QLabel *m_exampleWritten = nullptr;
     QLabel *m_exampleKana = nullptr;
@@ -102,8 +93,7 @@ private:
     QString m_chosenCode;                        // LetterStrFull
     WaveTarget m_waveTarget = WaveTarget::Model; // DrawWaveForm_BZ
     int m_totalWavePeaks = 0;                    // m_nTotalWavePeaks
-    std::array<QImage, 2> m_wavePictures;        // the last rendered analysis of each panel
-    std::deque<WaveTarget> m_pendingAnalyses;    // analyses asked for, oldest first
+    QImage m_wavePicture;                        // the last rendered analysis
     int m_currentDevice = 0;                     // m_nCurrDeviceIndex
     bool m_recording = false;                    // the record button reads "停 止"
     bool m_filling = false;                      // the frame fills its own controls
