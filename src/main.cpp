@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "audio/ProcessEnd.h"
 #include "export/Module.h"
 #include "game/Module.h"
 #include "reading/Module.h"
@@ -9,7 +10,7 @@
 int main(int argc, char **argv)
 {
     using namespace hoshi;
-    return runProgram(argc, argv,
-                      {words::registerModule, speech::registerModule, reading::registerModule,
-                       game::registerModule, exporter::registerModule, stats::registerModule});
+    endProcess(runProgram(argc, argv,
+                          {words::registerModule, speech::registerModule, reading::registerModule,
+                           game::registerModule, exporter::registerModule, stats::registerModule}));
 }

@@ -4,6 +4,7 @@
 // count of due words as a link to their review, buttons that show only a picture, and the
 // buttons of the message boxes.
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -394,5 +395,5 @@ void TestAccessibility::messageBoxButtonsAnswerThePress()
     QCOMPARE(int(answer), pressed);
 }
 
-QTEST_MAIN(TestAccessibility)
+HOSHI_TEST_MAIN(TestAccessibility)
 #include "test_accessibility.moc"

@@ -13,6 +13,7 @@
 #include "app/SettingsFile.h"
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
+#include "audio/ProcessEnd.h"
 #include "content/ContentDatabases.h"
 #include "content/DESCrypt.h"
 #include "content/Sql.h"
@@ -317,13 +318,18 @@ void tst_DataFaults::damagedDataIsShownOnce()
     QVERIFY(fx.asked.first().text.contains(QStringLiteral("请重新安装课程数据")));
 }
 
-int main(int argc, char **argv)
+static int runTests(int argc, char **argv)
 {
     Application app(argc, argv);
     setupApplication(app);
     tst_DataFaults test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
+}
+
+int main(int argc, char **argv)
+{
+    hoshi::endProcess(runTests(argc, argv));
 }
 
 #include "test_datafaults.moc"

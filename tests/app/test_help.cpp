@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "TestMain.h"
 #include "app/Desktop.h"
 #include "app/HelpViewer.h"
 
@@ -52,5 +53,5 @@ void TestHelp::pagesOpenInsideExternalLinksOutside()
     setUrlOpener({});
 }
 
-QTEST_MAIN(TestHelp)
+HOSHI_TEST_MAIN(TestHelp)
 #include "test_help.moc"

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "TestMain.h"
 #include "app/AboutForm.h"
 #include "app/Application.h"
 #include "app/Desktop.h"
@@ -358,5 +359,5 @@ void TestMainForm::standardButtonsInChinese()
     QCOMPARE(QCoreApplication::applicationName(), QString("hoshi"));
 }
 
-QTEST_MAIN(TestMainForm)
+HOSHI_TEST_MAIN(TestMainForm)
 #include "test_mainform.moc"

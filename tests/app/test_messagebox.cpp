@@ -1,4 +1,5 @@
 // Message texts: a NUL does not cut them, a long one does not make the box taller than the screen.
+#include "TestMain.h"
 #include "app/MessageBox.h"
 
 #include <QApplication>
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMessageBox)
+HOSHI_TEST_MAIN(TestMessageBox)
 #include "test_messagebox.moc"

@@ -1,6 +1,7 @@
 // Screenshot smoke test: the main window, Chinese and Japanese text render on a real
 // display server (run under Xvfb by ctest).
 #include "TestHome.h"
+#include "TestMain.h"
 #include "app/AboutForm.h"
 #include "app/Application.h"
 #include "app/MainForm.h"
@@ -69,5 +70,5 @@ void TestRender::mainWindowAndTexts()
     setMessageHandler({});
 }
 
-QTEST_MAIN(TestRender)
+HOSHI_TEST_MAIN(TestRender)
 #include "test_render.moc"

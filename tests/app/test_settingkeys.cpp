@@ -1,4 +1,5 @@
 #include "FileRights.h"
+#include "TestMain.h"
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
@@ -162,5 +163,5 @@ void TestSettingKeys::indexedAndCatalogueKeys()
     QCOMPARE(cfg::VoiceRepeat::K_Lesson.read(), QString("Hoshi第2课"));
 }
 
-QTEST_GUILESS_MAIN(TestSettingKeys)
+HOSHI_TEST_GUILESS_MAIN(TestSettingKeys)
 #include "test_settingkeys.moc"

@@ -1,5 +1,6 @@
 #include "FileRights.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "app/SettingsFile.h"
 
 #include <QDir>
@@ -320,5 +321,5 @@ void TestSettings::unwritableFileReportedOnce()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QTEST_GUILESS_MAIN(TestSettings)
+HOSHI_TEST_GUILESS_MAIN(TestSettings)
 #include "test_settings.moc"

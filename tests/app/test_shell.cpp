@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "app/AboutForm.h"
 #include "app/Clock.h"
 #include "app/Desktop.h"
@@ -504,5 +505,5 @@ void TestShell::idleMainWindowWakesOncePerShownSecond()
         qPrintable(QStringLiteral("%1 timer events for %2 shown changes").arg(count.timers).arg(to - from)));
 }
 
-QTEST_MAIN(TestShell)
+HOSHI_TEST_MAIN(TestShell)
 #include "test_shell.moc"

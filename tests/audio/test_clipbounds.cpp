@@ -1,4 +1,5 @@
 // Sound files that declare absurd formats or sizes are refused before anything is reserved.
+#include "TestMain.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioFile.h"
 
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClipBounds)
+HOSHI_TEST_GUILESS_MAIN(TestClipBounds)
 #include "test_clipbounds.moc"

@@ -2,6 +2,7 @@
 // test sound server (playing at its null sink beside other tests) and once with no server at all.
 // What is measured at the sink runs alone in tst_audio_sink.
 #include "AudioSignals.h"
+#include "TestMain.h"
 #include "TestNeeds.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioFile.h"
@@ -385,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAudio)
+HOSHI_TEST_MAIN(TestAudio)
 #include "tst_audio.moc"

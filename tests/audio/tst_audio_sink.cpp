@@ -3,6 +3,7 @@
 // any other sound at the sink, or load beside them, would be measured with them.
 #include "AudioSignals.h"
 #include "MonitorCapture.h"
+#include "TestMain.h"
 #include "TestNeeds.h"
 #include "audio/AudioClip.h"
 #include "audio/SoundPlay.h"
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAudioSink)
+HOSHI_TEST_MAIN(TestAudioSink)
 #include "tst_audio_sink.moc"

@@ -3,6 +3,7 @@
 // recordings, and the working tables with their copy into the unfinished-word store.
 
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include "content/ContentDatabases.h"
 #include "content/ConvertCode.h"
@@ -538,5 +539,5 @@ void tst_ContentDb::copyRunsNoSqlFromTheFile()
     QCOMPARE(back.value(QStringLiteral("JapaneseFull")), QVariant(QStringLiteral("10"))); // text stays text
 }
 
-QTEST_GUILESS_MAIN(tst_ContentDb)
+HOSHI_TEST_GUILESS_MAIN(tst_ContentDb)
 #include "test_contentdb.moc"

@@ -3,6 +3,7 @@
 // source folder is read, and nothing outside the output folder is removed.
 
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include "content/ContentDatabases.h"
 #include "content/CourseData.h"
@@ -450,5 +451,5 @@ void tst_CourseBuilder::staleLinksRemovedNotFollowed()
     QVERIFY(!QFile::exists(keep + QStringLiteral("/index.html")));
 }
 
-QTEST_GUILESS_MAIN(tst_CourseBuilder)
+HOSHI_TEST_GUILESS_MAIN(tst_CourseBuilder)
 #include "test_coursebuilder.moc"

@@ -1,5 +1,6 @@
 // DES, the hex-text deciphering of stored fields and the code-page conversions.
 
+#include "TestMain.h"
 #include "content/ConvertCode.h"
 #include "content/DESCrypt.h"
 
@@ -156,5 +157,5 @@ void tst_Decoding::unrepresentableText()
     QVERIFY(!UnicodeToCodePage(QStringLiteral("九時〜五時"), 932).has_value());
 }
 
-QTEST_GUILESS_MAIN(tst_Decoding)
+HOSHI_TEST_GUILESS_MAIN(tst_Decoding)
 #include "test_decoding.moc"

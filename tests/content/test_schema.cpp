@@ -3,6 +3,7 @@
 // edges, the builder's --print-schema, and the typed record reads over the test course.
 
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include "content/ContentDatabases.h"
 #include "content/CourseData.h"
@@ -257,5 +258,5 @@ void tst_Schema::kanaNotesAndClips()
     QVERIFY_THROWS_EXCEPTION(schema::SoundCodeError, clip(QStringLiteral("KZ1Dxx")));
 }
 
-QTEST_GUILESS_MAIN(tst_Schema)
+HOSHI_TEST_GUILESS_MAIN(tst_Schema)
 #include "test_schema.moc"

@@ -1,6 +1,7 @@
 // The export writer and its naming rules, against the recordings of the test course.
 
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include "audio/AudioFile.h"
 #include "content/ContentDatabases.h"
@@ -294,5 +295,5 @@ void TestMp3Export::failuresLeaveNoFile()
     QCOMPARE(old.readAll(), QByteArray("older"));
 }
 
-QTEST_GUILESS_MAIN(TestMp3Export)
+HOSHI_TEST_GUILESS_MAIN(TestMp3Export)
 #include "test_mp3export.moc"

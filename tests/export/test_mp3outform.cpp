@@ -3,6 +3,7 @@
 
 #include "MonitorCapture.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"

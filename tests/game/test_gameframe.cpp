@@ -2,6 +2,7 @@
 // a main window, against the game's own small course and the real sound output.
 
 #include "GameSession.h"
+#include "TestMain.h"
 
 #include "game/GameWords.h"
 #include "stats/ReviewLog.h"
@@ -498,5 +499,5 @@ void TestGameFrame::everyBuiltInWordFitsAtMinimumSize()
     QVERIFY(items > 500);
 }
 
-QTEST_MAIN(TestGameFrame)
+HOSHI_TEST_MAIN(TestGameFrame)
 #include "test_gameframe.moc"

@@ -1,6 +1,7 @@
 // The game's rules and words without widgets: clicks on a round's cells, the countdown, the
 // shuffles, and the load of a lesson's words into the working tables.
 
+#include "TestMain.h"
 #include "content/ConvertCode.h"
 #include "content/Sql.h"
 #include "game/GameWords.h"
@@ -383,5 +384,5 @@ void TestGameLogic::wordsShownAlikeKeepTheirOwnRecordings()
     QCOMPARE(joined.judgedCode, QStringLiteral("KZ1D0201001"));
 }
 
-QTEST_GUILESS_MAIN(TestGameLogic)
+HOSHI_TEST_GUILESS_MAIN(TestGameLogic)
 #include "test_gamelogic.moc"

@@ -3,6 +3,7 @@
 
 #include "GameSession.h"
 #include "MonitorCapture.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 
@@ -73,5 +74,5 @@ void TestGameSink::everyClickedWordIsHeard()
     QTRY_COMPARE(s.asked.size(), 1); // the game is won
 }
 
-QTEST_MAIN(TestGameSink)
+HOSHI_TEST_MAIN(TestGameSink)
 #include "test_gamesink.moc"

@@ -1,4 +1,5 @@
 // The command line: help, version, --home and the refusal of anything else.
+#include "TestMain.h"
 #include "app/CommandLine.h"
 
 #include <QtTest>
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+HOSHI_TEST_GUILESS_MAIN(TestCommandLine)
 #include "test_commandline.moc"

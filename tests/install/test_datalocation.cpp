@@ -2,6 +2,7 @@
 // rest of the program asks for in each.
 #include "FileRights.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "content/ProgramFolder.h"
 
 #include <QDir>
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataLocation)
+HOSHI_TEST_GUILESS_MAIN(TestDataLocation)
 #include "test_datalocation.moc"

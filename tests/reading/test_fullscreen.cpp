@@ -2,6 +2,7 @@
 // and popup menu, and that it does nothing without a host.
 
 #include "ReadingSession.h"
+#include "TestMain.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -238,5 +239,5 @@ void TestFullScreen::withoutHostNothingHappens()
     QVERIFY(!s.form()->isVisible());
 }
 
-QTEST_MAIN(TestFullScreen)
+HOSHI_TEST_MAIN(TestFullScreen)
 #include "test_fullscreen.moc"

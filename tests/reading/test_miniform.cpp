@@ -5,6 +5,7 @@
 #include "MonitorCapture.h"
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "TestNeeds.h"
 
 #include "app/Globals.h"
@@ -714,5 +715,5 @@ void TestMiniForm::cycleAtTheSink()
     }
 }
 
-QTEST_MAIN(TestMiniForm)
+HOSHI_TEST_MAIN(TestMiniForm)
 #include "test_miniform.moc"

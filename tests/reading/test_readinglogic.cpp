@@ -1,6 +1,7 @@
 // The text reader's logic without widgets: the auto-play cycle's steps, the button states,
 // the parts of a lesson, the selection of its sentences and the decoded working table.
 
+#include "TestMain.h"
 #include "content/ConvertCode.h"
 #include "content/Query.h"
 #include "content/Sql.h"
@@ -247,5 +248,5 @@ void TestReadingLogic::selection()
     QCOMPARE(got, codes);
 }
 
-QTEST_GUILESS_MAIN(TestReadingLogic)
+HOSHI_TEST_GUILESS_MAIN(TestReadingLogic)
 #include "test_readinglogic.moc"

@@ -3,6 +3,7 @@
 
 #include "MonitorCapture.h"
 #include "ReadingSession.h"
+#include "TestMain.h"
 #include "TestNeeds.h"
 
 #include "app/MainForm.h"
@@ -467,5 +468,5 @@ void TestTextFrame01::everySentenceFitsAtTheMinimumWindow()
     }
 }
 
-QTEST_MAIN(TestTextFrame01)
+HOSHI_TEST_MAIN(TestTextFrame01)
 #include "test_textframe01.moc"

@@ -1,5 +1,6 @@
 // The kana chart's fixed layout and the quiz round's bookkeeping, apart from any widget.
 
+#include "TestMain.h"
 #include "app/MainForm.h"
 #include "speech/KanaChart.h"
 #include "speech/KanaRound.h"
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKanaLogic)
+HOSHI_TEST_GUILESS_MAIN(TestKanaLogic)
 #include "test_kanalogic.moc"

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include "app/MainForm.h"
 #include "app/WorkFrame.h"
@@ -335,5 +336,5 @@ void TestNotes::sidePanelHidesAndComesBack()
     QVERIFY(!panel->isVisible());
 }
 
-QTEST_MAIN(TestNotes)
+HOSHI_TEST_MAIN(TestNotes)
 #include "test_notes.moc"

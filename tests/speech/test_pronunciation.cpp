@@ -1,5 +1,6 @@
 // The pronunciation judge on a small set of spoken kana: the verdicts the learner sees.
 
+#include "TestMain.h"
 #include "audio/AudioClip.h"
 #include "speech/PronunciationJudge.h"
 
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPronunciation)
+HOSHI_TEST_GUILESS_MAIN(TestPronunciation)
 #include "test_pronunciation.moc"

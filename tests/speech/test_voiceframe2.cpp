@@ -2,6 +2,7 @@
 // (tone recordings) and the private sound server when there is one.
 
 #include "ShellFixture.h"
+#include "TestMain.h"
 #include "TestNeeds.h"
 
 #include "app/Globals.h"
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVoiceFrame2)
+HOSHI_TEST_MAIN(TestVoiceFrame2)
 #include "test_voiceframe2.moc"

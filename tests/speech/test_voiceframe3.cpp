@@ -2,6 +2,7 @@
 // test course (four kana in each group).
 
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -355,5 +356,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVoiceFrame3)
+HOSHI_TEST_MAIN(TestVoiceFrame3)
 #include "test_voiceframe3.moc"

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "TestNeeds.h"
 
 #include "app/Globals.h"
@@ -603,5 +604,5 @@ void TestVoiceRepeat::courseTextsFitAtMinimumSize()
     QVERIFY(checked > 1000);
 }
 
-QTEST_MAIN(TestVoiceRepeat)
+HOSHI_TEST_MAIN(TestVoiceRepeat)
 #include "test_voicerepeat.moc"

@@ -1,5 +1,6 @@
 // The memory model against the reference examples published with it, and the schedule of words
 // built on it from logged answers.
+#include "TestMain.h"
 #include "stats/Fsrs.h"
 #include "stats/WordSchedule.h"
 
@@ -154,5 +155,5 @@ void TestFsrs::kanaAnswersAreNoWordReviews()
     QCOMPARE(schedule.cards().keys(), QStringList{"KZ1D0101001"});
 }
 
-QTEST_GUILESS_MAIN(TestFsrs)
+HOSHI_TEST_GUILESS_MAIN(TestFsrs)
 #include "test_fsrs.moc"

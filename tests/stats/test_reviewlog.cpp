@@ -1,6 +1,7 @@
 // The review log file (writing, reading, a damaged file kept aside, CSV export, study time) and
 // the statistics computed from a small fixed log.
 #include "TestHome.h"
+#include "TestMain.h"
 #include "content/ProgramFolder.h"
 #include "stats/ReviewLog.h"
 #include "stats/StatsData.h"
@@ -253,5 +254,5 @@ void TestReviewLog::logMovesToTheDataFolderOnce()
     QCOMPARE(log.answers().size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestReviewLog)
+HOSHI_TEST_GUILESS_MAIN(TestReviewLog)
 #include "test_reviewlog.moc"

@@ -1,6 +1,7 @@
 // The review log survives the program being killed (SIGKILL) in the middle of writing: after
 // every kill the file opens without damage, holds the answers in one unbroken sequence, and
 // keeps every answer the writer had reported as committed.
+#include "TestMain.h"
 #include "stats/ReviewLog.h"
 
 #include <QDeadlineTimer>
@@ -64,5 +65,5 @@ void TestReviewLogKill::survivesKillsDuringWrites()
     qInfo("%d kills in %lld ms, %lld answers kept", Kills, clock.elapsed(), committed);
 }
 
-QTEST_GUILESS_MAIN(TestReviewLogKill)
+HOSHI_TEST_GUILESS_MAIN(TestReviewLogKill)
 #include "test_reviewlog_kill.moc"

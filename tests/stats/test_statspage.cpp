@@ -2,6 +2,7 @@
 // loaded by the word review frame's part "今日复习", answers of a drill reaching the log, and
 // the statistics page opened from the side bar (data, axes, export, a screenshot).
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -258,5 +259,5 @@ void TestStatsPage::damagedLogIsReportedOnceAndStudyGoesOn()
     QCOMPARE(fx.asked.size(), 1);
 }
 
-QTEST_MAIN(TestStatsPage)
+HOSHI_TEST_MAIN(TestStatsPage)
 #include "test_statspage.moc"

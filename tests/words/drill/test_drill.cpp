@@ -2,6 +2,7 @@
 // operations, typed answers and the unfinished-word store with its resume rules.
 
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/MessageBox.h"
@@ -903,5 +904,5 @@ void TestDrill::modeOnOpening()
     QTEST(m.showCompletion, "completion");
 }
 
-QTEST_MAIN(TestDrill)
+HOSHI_TEST_MAIN(TestDrill)
 #include "test_drill.moc"

@@ -1,6 +1,7 @@
 // The review frame's drill logic: the listen-and-choose round (questions, options, answers)
 // and the covered places of the recall drill.
 
+#include "TestMain.h"
 #include "words/drill/ChoiceRound.h"
 #include "words/drill/RecallCover.h"
 
@@ -217,5 +218,5 @@ void TestReviewDrills::recallJudgementOpensOnce()
     QVERIFY(!cover.judging());
 }
 
-QTEST_GUILESS_MAIN(TestReviewDrills)
+HOSHI_TEST_GUILESS_MAIN(TestReviewDrills)
 #include "test_reviewdrills.moc"

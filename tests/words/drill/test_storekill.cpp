@@ -4,6 +4,7 @@
 // while words are stored.
 
 #include "TestHome.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/Settings.h"
@@ -140,5 +141,5 @@ void TestStoreKill::killAtRandomMoments()
     ContentDatabases::instance().closeAll();
 }
 
-QTEST_GUILESS_MAIN(TestStoreKill)
+HOSHI_TEST_GUILESS_MAIN(TestStoreKill)
 #include "test_storekill.moc"

@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "TestHome.h"
+#include "TestMain.h"
 #include "TestNeeds.h"
 
 #include "app/AboutForm.h"
@@ -1084,5 +1085,5 @@ void TestWordFrame01::firstUseHintWaitsAndCoversNothing()
     }
 }
 
-QTEST_MAIN(TestWordFrame01)
+HOSHI_TEST_MAIN(TestWordFrame01)
 #include "test_wordframe01.moc"

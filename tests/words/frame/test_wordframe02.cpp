@@ -2,6 +2,7 @@
 // window, against the test course.
 
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -872,5 +873,5 @@ void TestWordFrame02::everyCourseWordFitsAtMinimumSize()
     }
 }
 
-QTEST_MAIN(TestWordFrame02)
+HOSHI_TEST_MAIN(TestWordFrame02)
 #include "test_wordframe02.moc"

@@ -2,6 +2,7 @@
 // its buttons, keys and menu drive the page's own buttons.
 
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "app/Globals.h"
 #include "app/MainForm.h"
@@ -262,5 +263,5 @@ void TestWordFullScreen::lessonChoiceStopsTheCycleAndRefillsTheWindow()
     QVERIFY(!child<QWidget>(s.frame, "CnHintWindow1")->isVisible());
 }
 
-QTEST_MAIN(TestWordFullScreen)
+HOSHI_TEST_MAIN(TestWordFullScreen)
 #include "test_wordfullscreen.moc"
