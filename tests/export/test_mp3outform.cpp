@@ -299,7 +299,9 @@ void TestMp3OutForm::stopPlaysTheEndSoundAtOnce()
     for (int round = 0; round < 2; ++round) {
         s.startStop()->click();
         QTRY_VERIFY_WITH_TIMEOUT(s.status()->text().startsWith("正在制作"), 5000);
-        QTest::qWait(1500);
+        // A few ticks in: on a fast, idle machine the whole export takes little more than a second.
+        QTest::qWait(300);
+        QVERIFY(s.form->isExporting());
         const qint64 clickNs = clock.nsecsElapsed();
         s.startStop()->click();
         QCOMPARE(s.startStop()->text(), QString("开 始"));
@@ -432,5 +434,5 @@ void TestMp3OutForm::chooserWritesSettingsField()
     dialog.reject();
 }
 
-QTEST_MAIN(TestMp3OutForm)
+HOSHI_TEST_MAIN(TestMp3OutForm)
 #include "test_mp3outform.moc"
