@@ -527,12 +527,10 @@ void MainForm::showHomeHint()
 {
     FirstPageTS_Timer.stop();
     if (FirstPageOnlyOne && FirstPage_BZ) {
-        // Above the home button, its corner at half a button width from the button's left edge.
-        CnHintWindow1->showHint(QPoint(), QStringLiteral("提示："),
-                                QStringLiteral("点击这里或按F12键，返回到首页（导航页面）！"), 5000);
-        const QPoint anchor =
-            FirstPage_SpeedButton->mapToGlobal(QPoint(FirstPage_SpeedButton->width() / 2, 0));
-        CnHintWindow1->move(anchor.x(), anchor.y() - CnHintWindow1->height() - 4);
+        // Above the home button, or the nearest place that covers none of the frame's controls.
+        CnHintWindow1->showBeside(FirstPage_SpeedButton, QStringLiteral("提示："),
+                                  QStringLiteral("点击这里或按F12键，返回到首页（导航页面）！"), 5000,
+                                  BalloonHint::Side::Above);
         FirstPageOnlyOne = false;
     }
 }

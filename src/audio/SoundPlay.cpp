@@ -77,6 +77,12 @@ struct SoundPlay::Private
     bool haveDevice = false;
     QTimer feedTimer;
     QTimer lingerTimer;
+    // Streams that are closed and wait to be destroyed. Destroying a stream runs the event
+    // loop (the sound system's back end flushes its events), so it never happens in the
+    // middle of a change of a player: that would let any handler, a click or a recorder's
+    // event, change the same player half-way (a play left running without a stream).
+    std::vector<std::unique_ptr<QAudioSink>> retired;
+    QTimer disposeTimer;
     std::vector<float> scratch;
     QByteArray bytes;
 
@@ -86,6 +92,8 @@ struct SoundPlay::Private
         feedTimer.setTimerType(Qt::PreciseTimer);
         lingerTimer.setSingleShot(true);
         lingerTimer.setInterval(LingerMs);
+        disposeTimer.setSingleShot(true);
+        disposeTimer.setInterval(0);
     }
 
     Player *player(int n) { return n >= 1 && n <= int(players.size()) ? &players[size_t(n - 1)] : nullptr; }
@@ -120,24 +128,35 @@ struct SoundPlay::Private
     {
         p.playing = false;
         p.io = nullptr;
-        release(p.sink);
+        retire(p.sink);
         if (std::none_of(players.begin(), players.end(), [](const Player &x) { return x.playing; }))
             feedTimer.stop();
     }
 
-    static void release(std::unique_ptr<QAudioSink> &sink)
+    // Closes a stream at once (what it still holds is dropped) and has it destroyed from the
+    // event loop.
+    void retire(std::unique_ptr<QAudioSink> &sink)
     {
         if (!sink)
             return;
         sink->reset();
         sink->stop();
-        sink.reset();
+        retired.push_back(std::move(sink));
+        disposeTimer.start();
+    }
+
+    // Runs from the event loop: whatever the destruction runs may retire streams again.
+    void disposeRetired()
+    {
+        std::vector<std::unique_ptr<QAudioSink>> dead;
+        dead.swap(retired);
+        dead.clear();
     }
 
     void releaseLingering()
     {
         for (Player &p : players)
-            release(p.lingering);
+            retire(p.lingering);
     }
 
     // A clip played to its end: its stream lingers until the next play or the linger time.
@@ -146,7 +165,7 @@ struct SoundPlay::Private
         p.playing = false;
         p.io = nullptr;
         if (p.sink) {
-            release(p.lingering);
+            retire(p.lingering);
             p.lingering = std::move(p.sink);
             lingerTimer.start();
         }
@@ -308,6 +327,7 @@ SoundPlay::SoundPlay(int players, QObject *parent) : QObject(parent), d(std::mak
 {
     connect(&d->feedTimer, &QTimer::timeout, this, [this] { d->tick(); });
     connect(&d->lingerTimer, &QTimer::timeout, this, [this] { d->releaseLingering(); });
+    connect(&d->disposeTimer, &QTimer::timeout, this, [this] { d->disposeRetired(); });
     InitDJSystem(players);
 }
 
@@ -316,6 +336,11 @@ SoundPlay::~SoundPlay()
     for (Player &p : d->players)
         d->stop(p);
     d->releaseLingering();
+    d->feedTimer.stop();
+    d->lingerTimer.stop();
+    d->disposeTimer.stop();
+    while (!d->retired.empty())
+        d->disposeRetired();
 }
 
 void SoundPlay::InitDJSystem(int players)
@@ -415,7 +440,7 @@ void SoundPlay::PlaySound(int player)
         }
     }
     // The new stream holds the sink's latency now; the previous one can go.
-    Private::release(p->lingering);
+    d->retire(p->lingering);
     p->clock.start();
     p->playing = true;
     if (!p->silent)
@@ -429,7 +454,7 @@ void SoundPlay::StopSound(int player)
 {
     if (Player *p = d->player(player)) {
         d->stop(*p);
-        Private::release(p->lingering);
+        d->retire(p->lingering);
     }
 }
 
@@ -439,7 +464,7 @@ void SoundPlay::CloseSound(int player)
     if (!p)
         return;
     d->stop(*p);
-    Private::release(p->lingering);
+    d->retire(p->lingering);
     p->clip = AudioClip();
     p->peaks.clear();
 }
@@ -527,12 +552,13 @@ QImage SoundPlay::renderWaveform(int player, QSize size, QColor wave, QColor bac
         return image;
     const float loudest = *std::max_element(p->peaks.begin(), p->peaks.end());
     const int peaks = int(p->peaks.size());
-    const int columns = std::min(peaks, size.width());
+    const int columns = size.width();
     const int mid = size.height() / 2;
     QPainter painter(&image);
     painter.setPen(wave);
     for (int x = 0; x < columns; ++x) {
-        // A squeezed column shows the loudest of the peaks it covers.
+        // A column shows the loudest of the peaks it covers; fewer peaks than columns
+        // stretch, each peak over several columns.
         const int from = int(qint64(x) * peaks / columns);
         const int to = std::max(from + 1, int(qint64(x + 1) * peaks / columns));
         float level = 0.0f;

@@ -58,8 +58,8 @@ public:
     // slice count is reported by waveAnalysisStop from the event loop.
     void RequestSoundWaveAnalysis(int player);
     int wavePeakCount(int player) const;
-    // Draws the analysed peaks into an image of `size`: one column per peak (squeezed when
-    // there are more peaks than columns) from the left edge, mirrored around the middle,
+    // Draws the whole analysed sound into an image of `size`: its peaks spread over every
+    // column (a column of several peaks shows the loudest), mirrored around the middle,
     // scaled to the loudest peak.
     QImage renderWaveform(int player, QSize size, QColor wave, QColor background) const;
     // Silence detection is not used by anything that reads its result; accepted and ignored.

@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFile>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -387,19 +386,8 @@ void GameFrame1::onHintTimer()
     m_hintTimer->stop();
     if (FullScreenHost::fullScreenShowing())
         return;
-    // One line of text beside the lesson's name, over the free room of the options panel,
-    // covering no control.
-    const QString text = QStringLiteral("点击这里，选择学习课程！");
-    m_hint->setMinimumWidth(m_hint->fontMetrics().horizontalAdvance(text) + 32);
-    m_hint->showHint(QPoint(), QStringLiteral("提示："), text, 5000);
-    // Its height for the one line it now has (the wrapping text was measured narrower).
-    m_hint->resize(m_hint->width(), m_hint->heightForWidth(m_hint->width()));
-    const int textEnd = SelLessonLabel->contentsRect().left()
-                        + QFontMetrics(SelLessonLabel->font()).horizontalAdvance(SelLessonLabel->text()) + 8;
-    const QRect options(m_optionsPanel->mapToGlobal(QPoint(0, 0)), m_optionsPanel->size());
-    const int x = SelLessonLabel->mapToGlobal(QPoint(textEnd, 0)).x();
-    const int y = qMax(options.top() + 2, options.center().y() - m_hint->height() / 2);
-    m_hint->move(x, y);
+    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+                       5000);
 }
 
 bool GameFrame1::eventFilter(QObject *watched, QEvent *event)

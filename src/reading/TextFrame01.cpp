@@ -2,7 +2,6 @@
 
 #include "app/Globals.h"
 #include "app/PauseInterval.h"
-#include "app/Rounding.h"
 #include "app/Shell.h"
 #include "app/StoredLesson.h"
 #include "audio/AudioService.h"
@@ -344,9 +343,8 @@ void TextFrame01::onHintTimeout()
     m_hintTimer->stop();
     if (fullScreenShowing())
         return;
-    const QPoint anchor(roundHalfEven(SelLessonLabel->width() / 3.0), 0);
-    m_hint->showHint(SelLessonLabel->mapToGlobal(anchor), QStringLiteral("提示："),
-                     QStringLiteral("点击这里，选择学习课程！"), 5000);
+    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+                       5000);
 }
 
 void TextFrame01::popUpLessonMenu(const QPoint &globalPos)

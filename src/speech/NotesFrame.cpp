@@ -15,7 +15,10 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hoshi::speech {
 
@@ -149,10 +152,33 @@ void NotesFrame::InitializationFrame()
     fillTree();
     if (m_tree->topLevelItemCount() == 0)
         return;
+    fitSidePanel();
+    // The reader opens on the first document rather than on a heading's empty page.
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (showsDocument((*it)->data(0, LevelRole).toInt())) {
+            m_tree->setCurrentItem(*it);
+            break;
+        }
     if (m_book == content::NotesBook::Pronunciation)
         m_expandTreeButton->click();
     else
         m_collapseTreeButton->click();
+}
+
+void NotesFrame::fitSidePanel()
+{
+    // Every title on one line, however deep it sits: the side panel is as wide as the widest
+    // one needs (the tree's own column measure, taken with every node open), up to half the
+    // frame.
+    m_tree->expandAll();
+    const int titles = static_cast<const QAbstractItemView *>(m_tree)->sizeHintForColumn(0);
+    const QMargins margins = m_sidePanel->layout()->contentsMargins();
+    const int needed = titles + 2 * m_tree->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                       + margins.left() + margins.right();
+    const int frame = width() - m_hotSpot->width();
+    const int panel = std::clamp(needed, 240, std::max(240, frame / 2));
+    if (auto *splitter = qobject_cast<QSplitter *>(m_sidePanel->parentWidget()))
+        splitter->setSizes({panel, std::max(1, frame - panel)});
 }
 
 void NotesFrame::skinChanged()

@@ -10,8 +10,8 @@ class QTreeWidgetItem;
 namespace hoshi::speech {
 
 // A notes reader: the tree of titles in a side panel that can be hidden, the document of the
-// chosen title beside it. The pronunciation notes open with the whole tree expanded, the
-// grammar notes with only the first node open.
+// chosen title beside it. Both open on the first document; the pronunciation notes with the
+// whole tree expanded, the grammar notes with only the way to that document open.
 class NotesFrame : public WorkFrame
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ private:
     void buildUi();
     void fillTree();
     void colourSidePanel();
+    void fitSidePanel();
 
     void onNodeChosen(QTreeWidgetItem *item);
     void onCollapseTreeClicked();

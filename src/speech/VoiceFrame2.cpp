@@ -11,6 +11,7 @@
 #include "speech/KanaContent.h"
 #include "speech/KanaFonts.h"
 #include "speech/WaveformPanel.h"
+#include "widgets/ElidedComboBox.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace hoshi::speech {
 
 namespace {
@@ -37,6 +40,7 @@ const QString RulesFile = QStringLiteral("Temp\\Formula.dat");
 const QString RecordCaption = QStringLiteral("录 音");
 const QString StopCaption = QStringLiteral("停 止");
 constexpr int KanaPlayer = int(AudioService::Channel::Kana);
+const QSize WavePanelSize(330, 76);
 
 QLabel *label(const QString &text, QWidget *parent, const char *name = nullptr)
 {
@@ -166,7 +170,7 @@ QWidget *VoiceFrame2::buildControlPage()
     m_recordingPanel = new WaveformPanel(page);
     m_recordingPanel->setObjectName(QStringLiteral("DrawPanel2"));
     for (WaveformPanel *panel : {m_modelPanel, m_recordingPanel})
-        panel->setFixedSize(330, 76);
+        panel->setFixedSize(WavePanelSize);
     m_modelPanel->setAccessibleName(QStringLiteral("源音波形"));
     m_recordingPanel->setAccessibleName(QStringLiteral("录音波形"));
     m_recordingGauge = new QProgressBar(page);
@@ -174,7 +178,8 @@ QWidget *VoiceFrame2::buildControlPage()
     m_recordingGauge->setRange(0, MaxRecordingMs);
     m_recordingGauge->setValue(0);
     m_recordingGauge->setTextVisible(false);
-    m_recordingGauge->setFixedHeight(10);
+    // As wide as the waveform panels it stands between.
+    m_recordingGauge->setFixedSize(WavePanelSize.width(), 10);
     m_recordingGauge->setAccessibleName(QStringLiteral("录音进度"));
     m_verdictLabel = label(QString(), page, "VerdictLabel");
     m_verdictLabel->setFont(chineseFont(11, true));
@@ -193,12 +198,14 @@ QWidget *VoiceFrame2::buildControlPage()
     for (QPushButton *b : {m_readAgainButton, m_recordButton, m_listenButton})
         buttons->addWidget(b);
     waves->addLayout(buttons, 4, 1);
+    // The captions keep their width and the panels their size: room to spare goes after them.
+    waves->setColumnStretch(2, 1);
     row->addLayout(waves, 1);
 
     auto *input = new QGridLayout;
-    m_deviceCombo = new QComboBox(page);
+    m_deviceCombo = new ElidedComboBox(page);
     m_deviceCombo->setObjectName(QStringLiteral("ComboInputDevices"));
-    m_channelCombo = new QComboBox(page);
+    m_channelCombo = new ElidedComboBox(page);
     m_channelCombo->setObjectName(QStringLiteral("ComboInputChannels"));
     for (QComboBox *combo : {m_deviceCombo, m_channelCombo}) {
         combo->setFixedWidth(170);
@@ -384,6 +391,9 @@ void VoiceFrame2::speakVoice(const QString &code)
         m_recordingPanel->clear();
         m_verdictLabel->clear();
         m_verdictLabel->setAccessibleName(QString());
+        // Pictures of another kana are not shown again for this one.
+        for (QImage &picture : m_wavePictures)
+            picture = QImage();
     }
     m_modelPanel->clear();
     m_chosenCode = code;
@@ -424,8 +434,7 @@ void VoiceFrame2::speakVoice(const QString &code)
     // Model: through Temp/Sound.wav, or memory when the file cannot be used.
     if (kana && loadClip(player, KanaPlayer, soundPath, kana->sound)) {
         player.PlaySound(KanaPlayer);
-        player.RequestSoundWaveAnalysis(KanaPlayer);
-        player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
+        requestAnalysis(WaveTarget::Model);
     }
 }
 
@@ -522,41 +531,72 @@ void VoiceFrame2::onRecordingDuration(int ms)
 
 void VoiceFrame2::onRecordingFinished(int result)
 {
-    if (result != 0)
-        return;
+    const bool listen = std::exchange(m_listenWhenFinished, false);
     SoundRecorder &recorder = audio().recorder();
-    SoundPlay &player = audio().player();
-    if (recorder.recordedSamples().empty())
+    if (result != 0 || recorder.recordedSamples().empty())
         return;
-    // "试 听" pressed during the recording plays it now that it is complete (the recorder
-    // plays it through the kana player, so it is loaded there either way).
-    const bool loaded = m_listenWhenFinished ? (recorder.RecordedSoundPlay(), true)
-                                             : player.loadRecording(KanaPlayer, recorder.recordedSamples());
-    m_listenWhenFinished = false;
-    if (loaded) {
-        player.RequestSoundWaveAnalysis(KanaPlayer);
-        player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
+    // A kana chosen (or a new recording started) since this recording stopped owns the kana
+    // player and the panels now: the recording is not loaded over its model.
+    if (m_waveTarget != WaveTarget::Recording || m_recording)
+        return;
+    bool loaded = true;
+    if (listen) {
+        // "试 听" pressed during the recording plays it now that it is complete (through the
+        // kana player, so it is loaded there).
+        recorder.RecordedSoundPlay();
+    } else if (recorder.status() != SoundRecorder::PlayingRecording) {
+        // Unless "试 听" already plays it there, which a reload would cut off.
+        loaded = audio().player().loadRecording(KanaPlayer, recorder.recordedSamples());
     }
+    if (loaded)
+        requestAnalysis(WaveTarget::Recording);
     judgeRecording();
+}
+
+void VoiceFrame2::requestAnalysis(WaveTarget target)
+{
+    SoundPlay &player = audio().player();
+    m_pendingAnalyses.push_back(target);
+    player.RequestSoundWaveAnalysis(KanaPlayer);
+    player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
 }
 
 void VoiceFrame2::onWaveAnalysisStop(int player, int peaks)
 {
     if (player != KanaPlayer)
         return;
+    // Each analysis this frame asked for is drawn where it was meant to go. One that a later
+    // request overtook is not drawn at all: the player holds the later sound by now.
+    WaveTarget target = m_waveTarget;
+    if (!m_pendingAnalyses.empty()) {
+        target = m_pendingAnalyses.front();
+        m_pendingAnalyses.pop_front();
+        if (!m_pendingAnalyses.empty())
+            return;
+    }
     m_totalWavePeaks = peaks;
-    WaveformPanel *panel = m_waveTarget == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
-    m_wavePicture = audio().player().renderWaveform(
-        KanaPlayer, panel->size(), palette().color(QPalette::WindowText), palette().color(QPalette::Window));
-    drawWaveform(m_waveTarget);
+    // The whole sound across the panel, inside its border, on the panel's own background.
+    WaveformPanel *panel = panelOf(target);
+    m_wavePictures[size_t(target)] =
+        peaks > 0 ? audio().player().renderWaveform(KanaPlayer, panel->contentsRect().size(),
+                                                    panel->waveColour(), panel->backgroundColour())
+                  : QImage();
+    drawWaveform(target);
+}
+
+WaveformPanel *VoiceFrame2::panelOf(WaveTarget target) const
+{
+    return target == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
 }
 
 void VoiceFrame2::drawWaveform(WaveTarget target)
 {
-    if (m_totalWavePeaks == 0 || m_wavePicture.isNull())
+    const QImage &picture = m_wavePictures[size_t(target)];
+    if (m_totalWavePeaks == 0 || picture.isNull())
         return;
-    WaveformPanel *panel = target == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
-    panel->showWaveform(m_wavePicture, WaveformPanel::centredX(panel->width(), m_totalWavePeaks));
+    WaveformPanel *panel = panelOf(target);
+    const QRect inner = panel->contentsRect();
+    panel->showWaveform(picture, inner.left() + WaveformPanel::centredX(inner.width(), picture.width()));
 }
 
 void VoiceFrame2::prepareModels(const QString &group)

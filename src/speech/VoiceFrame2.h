@@ -7,9 +7,12 @@
 #include "app/WorkFrame.h"
 #include "speech/PronunciationJudge.h"
 
+#include <QImage>
 #include <QStringList>
 
-class QComboBox;
+#include <array>
+#include <deque>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +21,10 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QTextBrowser;
+
+namespace hoshi {
+class ElidedComboBox;
+}
 
 namespace hoshi::speech {
 
@@ -44,7 +51,7 @@ public:
     bool isRecording() const { return m_recording; }
 
 private:
-    enum class WaveTarget { Model, Recording };
+    enum class WaveTarget { Model = 0, Recording = 1 };
 
     void buildChart(QWidget *page, int tab);
     QWidget *buildControlPage();
@@ -53,6 +60,8 @@ private:
     void updateInputCombos();
     void setSliderFromVolume();
     void drawWaveform(WaveTarget target);
+    void requestAnalysis(WaveTarget target);
+    WaveformPanel *panelOf(WaveTarget target) const;
     void stopRecorder();
     void showExample(int row);
     void judgeRecording();
@@ -80,11 +89,11 @@ private:
     QPushButton *m_readAgainButton = nullptr;
     QPushButton *m_recordButton = nullptr; // sBitBtn2
     QPushButton *m_listenButton = nullptr;
-    QComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
-    QComboBox *m_channelCombo = nullptr; // ComboInputChannels
-    QSlider *m_volumeSlider = nullptr;   // SliderVolume1
-    QTextBrowser *m_rulesView = nullptr; // RichView1
-    QTableView *m_exampleGrid = nullptr; // sDBGrid1
+    ElidedComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
+    ElidedComboBox *m_channelCombo = nullptr; // ComboInputChannels
+    QSlider *m_volumeSlider = nullptr;        // SliderVolume1
+    QTextBrowser *m_rulesView = nullptr;      // RichView1
+    QTableView *m_exampleGrid = nullptr;      // sDBGrid1
     QStandardItemModel *m_examples = nullptr;
     QLabel *m_exampleWritten = nullptr;
     QLabel *m_exampleKana = nullptr;
@@ -93,7 +102,8 @@ private:
     QString m_chosenCode;                        // LetterStrFull
     WaveTarget m_waveTarget = WaveTarget::Model; // DrawWaveForm_BZ
     int m_totalWavePeaks = 0;                    // m_nTotalWavePeaks
-    QImage m_wavePicture;                        // the last rendered analysis
+    std::array<QImage, 2> m_wavePictures;        // the last rendered analysis of each panel
+    std::deque<WaveTarget> m_pendingAnalyses;    // analyses asked for, oldest first
     int m_currentDevice = 0;                     // m_nCurrDeviceIndex
     bool m_recording = false;                    // the record button reads "停 止"
     bool m_filling = false;                      // the frame fills its own controls

@@ -589,8 +589,8 @@ void VoiceRepeatFrame::onLessonLabelActivated()
 
 void VoiceRepeatFrame::showLessonHint()
 {
-    const QPoint target = SelLessonLabel->mapToGlobal(QPoint(qRound(SelLessonLabel->width() / 3.0), 0));
-    m_hint->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"), 5000);
+    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+                       5000);
 }
 
 bool VoiceRepeatFrame::eventFilter(QObject *watched, QEvent *event)

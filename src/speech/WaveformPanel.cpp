@@ -26,6 +26,16 @@ void WaveformPanel::clear()
     update();
 }
 
+QColor WaveformPanel::waveColour() const
+{
+    return palette().color(foregroundRole());
+}
+
+QColor WaveformPanel::backgroundColour() const
+{
+    return palette().color(backgroundRole());
+}
+
 int WaveformPanel::centredX(int width, int peaks)
 {
     return roundHalfEven((width - peaks) / 2.0);
@@ -37,7 +47,8 @@ void WaveformPanel::paintEvent(QPaintEvent *event)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(m_x, 0, m_picture);
+    painter.setClipRect(contentsRect());
+    painter.drawImage(m_x, contentsRect().top(), m_picture);
 }
 
 } // namespace hoshi::speech

@@ -344,16 +344,7 @@ void WordFrame01::onHintDue()
         return;
     }
     m_hintWaiting = false;
-    // One line of text, beside the lesson's name: over the label's own free room and the free
-    // end of the row above, inside the options panel, covering no other control.
-    m_hint->setMinimumWidth(m_hint->fontMetrics().horizontalAdvance(LessonHintText) + 32);
-    m_hint->showHint(QPoint(), HintTitle, LessonHintText, 5000);
-    const int textEnd = m_lessonLabel->contentsRect().left()
-                        + QFontMetrics(m_lessonLabel->font()).horizontalAdvance(m_lessonLabel->text()) + 8;
-    const QRect options(m_optionsPanel->mapToGlobal(QPoint(0, 0)), m_optionsPanel->size());
-    const int x = m_lessonLabel->mapToGlobal(QPoint(textEnd, 0)).x();
-    const int y = qMax(options.top() + 2, options.center().y() - m_hint->height() / 2);
-    m_hint->move(x, y);
+    m_hint->showBeside(m_lessonLabel, HintTitle, LessonHintText, 5000);
 }
 
 void WordFrame01::skinChanged()

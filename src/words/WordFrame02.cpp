@@ -393,10 +393,8 @@ void WordFrame02::onLessonLabelActivated()
 void WordFrame02::onHintTimer()
 {
     m_hintTimer->stop();
-    const QPoint target = SelLessonLabel->mapToGlobal(QPoint(qRound(SelLessonLabel->width() / 3.0), 0));
-    m_hint->showHint(target, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"), 5000);
-    // The balloon points down-right at the target: it sits above and to the left of it.
-    m_hint->move(target - QPoint(m_hint->width(), m_hint->height()));
+    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+                       5000);
 }
 
 bool WordFrame02::eventFilter(QObject *watched, QEvent *event)

@@ -417,6 +417,8 @@ QWidget *WordFrame02::buildDictationPage()
     m_answerBox = named(new QLineEdit(page), "sEdit1");
     m_answerBox->setFont(japaneseFont(20));
     m_answerBox->setMinimumHeight(44);
+    // Room between the typed answer and the box's edge, in keeping with its large type.
+    m_answerBox->setTextMargins(8, 0, 8, 0);
     m_answerBox->setAccessibleName(QStringLiteral("请输入单词"));
     prompt->setBuddy(m_answerBox);
     m_answerBox->installEventFilter(this);

@@ -17,7 +17,10 @@
 #include <QtTest>
 #include <sndfile.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 using namespace hoshi;
 using namespace hoshi::testing;
@@ -305,12 +308,16 @@ private slots:
         const QColor wave(Qt::red), background(Qt::black);
         const QImage image = play.renderWaveform(1, QSize(300, 80), wave, background);
         QCOMPARE(image.size(), QSize(300, 80));
-        QCOMPARE(image.pixelColor(50, 40), wave);        // inside the peaks, on the middle line
-        QCOMPARE(image.pixelColor(50, 0), wave);         // a full-scale peak reaches the edge
-        QCOMPARE(image.pixelColor(150, 40), background); // right of the last peak
+        QCOMPARE(image.pixelColor(50, 40), wave);  // inside the peaks, on the middle line
+        QCOMPARE(image.pixelColor(50, 0), wave);   // a full-scale peak reaches the edge
+        QCOMPARE(image.pixelColor(299, 40), wave); // the whole sound spans the width
         // More peaks than columns squeeze into the width.
         const QImage narrow = play.renderWaveform(1, QSize(40, 20), wave, background);
         QCOMPARE(narrow.pixelColor(39, 10), wave);
+        // Fewer peaks than columns stretch: 100 peaks reach across 1000 columns.
+        const QImage wide = play.renderWaveform(1, QSize(1000, 40), wave, background);
+        QCOMPARE(wide.pixelColor(0, 20), wave);
+        QCOMPARE(wide.pixelColor(999, 20), wave);
     }
 
     void recorderRefusesBadDevice()
@@ -383,6 +390,53 @@ private slots:
         QVERIFY(!writer.CreateFile(path("no/such/folder/out.mp3")));
         QVERIFY(writer.GetLastErrorNum() != 0);
         QVERIFY(!writer.WriteFile(tone(44100, 2, 0.1, 440), 44100, 2));
+    }
+    // Closing a device stream runs the event loop; the players close theirs only from the
+    // event loop, so that no handler (a click, a recorder's event) runs half-way through a
+    // change of a player. One that did could leave a play running without a stream, and the
+    // next turn of the feed would use that stream.
+    void playerCallsRunNoHandlers()
+    {
+        SoundPlay play(1);
+        const auto playing = [&] {
+            play.LoadSoundFromSamples(1, shapedClip(2000));
+            play.PlaySound(1);
+            QTest::qWait(50);
+        };
+        const auto ended = [&] { // its stream lingers for the next play
+            play.LoadSoundFromSamples(1, shapedClip(100));
+            QSignalSpy done(&play, &SoundPlay::soundDone);
+            play.PlaySound(1);
+            done.wait(waitLimit(play, 1));
+            play.LoadSoundFromSamples(1, shapedClip(2000));
+        };
+        const std::array<std::tuple<const char *, std::function<void()>, std::function<void()>>, 6> cases = {{
+            {"play again", playing, [&] { play.PlaySound(1); }},
+            {"play after an ended sound", ended, [&] { play.PlaySound(1); }},
+            {"stop", playing, [&] { play.StopSound(1); }},
+            {"load", playing, [&] { play.LoadSoundFromSamples(1, shapedClip(2000)); }},
+            {"close", playing, [&] { play.CloseSound(1); }},
+            {"recording", playing, [&] { play.loadRecording(1, std::vector<float>(44100, 0.1f)); }},
+        }};
+        for (const auto &[name, before, call] : cases) {
+            before();
+            bool ran = false;
+            // A handler due at once, as a recorder's finalisation or a queued click is.
+            QTimer::singleShot(0, &play, [&] {
+                ran = true;
+                play.StopSound(1);
+            });
+            call();
+            QVERIFY2(!ran, name);
+            QTRY_VERIFY2(ran, name);
+            QCOMPARE(play.GetPlayerStatus(1), 0);
+            QTest::qWait(50); // the feed runs on a stopped player
+            // The player is whole: it plays again and ends.
+            play.LoadSoundFromSamples(1, shapedClip(200));
+            QSignalSpy done(&play, &SoundPlay::soundDone);
+            play.PlaySound(1);
+            QVERIFY2(done.wait(waitLimit(play, 1)), name);
+        }
     }
 };
 

@@ -13,8 +13,12 @@
 
 #include "audio/AudioService.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -118,6 +122,8 @@ private slots:
     void quotedTitleIsOnlyAValue();
     void emptyTreeOpensEmpty();
     void sidePanelHidesAndComesBack();
+    void everyTitleOfTheCourseFits_data();
+    void everyTitleOfTheCourseFits();
 };
 
 void TestNotes::outlineShape_data()
@@ -161,12 +167,16 @@ void TestNotes::pronunciationOpensExpandedAndShowsDocuments()
     QCOMPARE(nodes(tree).size(), 5);
     for (QTreeWidgetItem *item : nodes(tree))
         QVERIFY2(item->childCount() == 0 || item->isExpanded(), qPrintable(item->text(0)));
-    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
-    QVERIFY(viewerOf(f)->toPlainText().isEmpty());
+    // It opens on the first document, not on the empty page of a heading.
+    QCOMPARE(tree->currentItem(), node(tree, QStringLiteral("清音的发音")));
+    QVERIFY(viewerOf(f)->toHtml().contains(QStringLiteral("ex"))); // the document with its anchor
+    const QString first = viewerOf(f)->toPlainText();
+    QVERIFY(!first.isEmpty());
+    clickNode(tree, node(tree, QStringLiteral("日语语音"))); // a heading keeps it
+    QCOMPARE(viewerOf(f)->toPlainText(), first);
 
     clickNode(tree, node(tree, QStringLiteral("清音的发音")));
-    QVERIFY(viewerOf(f)->toHtml().contains(QStringLiteral("ex"))); // the document with its anchor
-    QVERIFY(!viewerOf(f)->toPlainText().isEmpty());
+    QCOMPARE(viewerOf(f)->toPlainText(), first);
     // The keyboard chooses nodes the same way.
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Down);
@@ -190,9 +200,12 @@ void TestNotes::grammarOpensCollapsedToTheFirstNode()
     QTreeWidget *tree = treeOf(f);
     QTreeWidgetItem *top = tree->topLevelItem(0);
     QCOMPARE(top->text(0), QStringLiteral("语法"));
+    // The first document shows, with the way to it open and the rest closed.
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("第1课 ～は～です"));
+    QVERIFY(viewerOf(f)->toPlainText().contains(QStringLiteral("は")));
     QVERIFY(top->isExpanded());
     QCOMPARE(top->childCount(), 2);
-    QVERIFY(!top->child(0)->isExpanded());
+    QVERIFY(top->child(0)->isExpanded());
     QVERIFY(!top->child(1)->isExpanded());
 
     buttonOf(f, "expandTreeButton")->click();
@@ -334,6 +347,80 @@ void TestNotes::sidePanelHidesAndComesBack()
     QVERIFY(panel->isVisible());
     hotSpot->click();
     QVERIFY(!panel->isVisible());
+}
+
+void TestNotes::everyTitleOfTheCourseFits_data()
+{
+    QTest::addColumn<int>("book");
+    QTest::newRow("pronunciation") << int(NotesBook::Pronunciation);
+    QTest::newRow("grammar") << int(NotesBook::Grammar);
+}
+
+// Each title of the built-in course's trees fits on its line, at its depth, in the side panel
+// of the smallest main window.
+void TestNotes::everyTitleOfTheCourseFits()
+{
+    QFETCH(int, book);
+    const bool grammar = book == int(NotesBook::Grammar);
+    OwnNotes own;
+    QFile file(QStringLiteral(HOSHI_SOURCE_DIR "/course/notes/%1/tree.tsv")
+                   .arg(grammar ? QStringLiteral("grammar") : QStringLiteral("pronunciation")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : file.readAll().split('\n').mid(1)) {
+        const QList<QByteArray> field = line.split('\t');
+        if (field.size() < 3)
+            continue;
+        const std::optional<int> parent =
+            field[1].isEmpty() ? std::nullopt : std::optional<int>(field[1].toInt());
+        own.tree << Note{field[0].toInt(), parent, QString::fromUtf8(field[2])};
+        own.documents << qMakePair(QString::fromUtf8(field[2]), QByteArray("<p>") + field[2] + "</p>");
+    }
+    QVERIFY(own.tree.size() > 10);
+    const BarSlot slot =
+        grammar ? BarSlot{2, QStringLiteral("BarButton3")} : BarSlot{0, QStringLiteral("BarButton1")};
+    Session s([&own, &slot, grammar](Shell &shell) {
+        shell.addFrame(slot, [&own, grammar](Shell &sh, QWidget *parent) {
+            return new NotesFrame(grammar ? NotesBook::Grammar : NotesBook::Pronunciation, sh, parent,
+                                  own.source());
+        });
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    QCOMPARE(s.main->size(), s.main->minimumSize());
+    WorkFrame *f = s.open(slot.group, slot.button);
+    QVERIFY(f);
+    QTreeWidget *tree = treeOf(f);
+    buttonOf(f, "expandTreeButton")->click();
+    QTRY_VERIFY(tree->isVisible() && tree->viewport()->width() > 0);
+    QApplication::processEvents();
+    const QFontMetrics metrics(tree->font());
+    const int room = tree->viewport()->width();
+    int titles = 0;
+    for (QTreeWidgetItem *item : nodes(tree)) {
+        ++titles;
+        tree->scrollToItem(item);
+        // Where the style puts the text of the line, after its indentation and icon.
+        QStyleOptionViewItem option;
+        option.initFrom(tree->viewport());
+        option.font = tree->font();
+        option.rect = tree->visualItemRect(item);
+        option.text = item->text(0);
+        option.icon = item->icon(0);
+        option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+        option.decorationSize = tree->iconSize().isValid()
+                                    ? tree->iconSize()
+                                    : QSize(1, 1) * tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const QRect text = tree->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, tree);
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        const int available = room - text.left() - margin;
+        QVERIFY2(metrics.horizontalAdvance(item->text(0)) <= available,
+                 qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                .arg(item->text(0))
+                                .arg(metrics.horizontalAdvance(item->text(0)))
+                                .arg(available)));
+    }
+    QCOMPARE(titles, own.tree.size());
+    QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
 }
 
 HOSHI_TEST_MAIN(TestNotes)

@@ -189,6 +189,7 @@ private slots:
     void failedSaveSaysWhatIsLost();
     void dictationPureListeningShowsNothingUntilAnswered();
     void dictationEndMessage();
+    void dictationAnswerStandsClearOfTheEdge();
     void optionsAreStoredAndReload();
     void soundPlaysAndStopsOnModeChange();
     void closeAndReopenDrill_data();
@@ -618,6 +619,30 @@ void TestWordFrame02::dictationEndMessage()
     QTRY_COMPARE(f->workingTable()->rowCount(), 2);
     QCOMPARE(f->mode(), 3);
     QCOMPARE(text(f, "TXie_JSLabel"), QStringLiteral("完成:0"));
+}
+
+// The typed answer does not sit flush against its box's left edge.
+void TestWordFrame02::dictationAnswerStandsClearOfTheEdge()
+{
+    Session s;
+    WordFrame02 *f = openInMode(s, 3);
+    QVERIFY(f);
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main));
+    auto *edit = child<QLineEdit>(f, "sEdit1");
+    edit->setText(QStringLiteral("わたし"));
+    edit->clearFocus(); // no cursor line
+    const QImage shot = edit->grab().toImage();
+    // The first column, from the left, with dark ink in the middle band of the box.
+    int ink = -1;
+    for (int x = 0; x < shot.width() && ink < 0; ++x)
+        for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y)
+            if (qGray(shot.pixel(x, y)) < 100) {
+                ink = x;
+                break;
+            }
+    QVERIFY(ink >= 0);
+    QVERIFY2(ink >= 10, qPrintable(QStringLiteral("the text starts %1 px from the edge").arg(ink)));
 }
 
 void TestWordFrame02::optionsAreStoredAndReload()
