@@ -30,17 +30,17 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     openSettingsFile();
     applySkinTint(cfg::System::SkinColor.read());
 
-    TitleLabel = new QLabel(this);
-    TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
-    QFont big = TitleLabel->font();
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    QFont big = titleLabel->font();
     big.setPointSize(17);
     big.setBold(true);
-    TitleLabel->setFont(big);
-    TitleLabel->setAlignment(Qt::AlignCenter);
-    TitleLabel->setWordWrap(true);
+    titleLabel->setFont(big);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setWordWrap(true);
     auto *versionCaption = new QLabel(QStringLiteral("版本:"), this);
-    VersionLabel = new QLabel(this);
-    VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
+    versionLabel = new QLabel(this);
+    versionLabel->setObjectName(QStringLiteral("VersionLabel"));
     auto *maker = new QLabel(QStringLiteral("Fuyo 软件工作室"), this);
     auto *web = new QLabel(this);
     web->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(contact::HomePage));
@@ -50,11 +50,11 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 18);
     layout->addStretch();
-    layout->addWidget(TitleLabel);
+    layout->addWidget(titleLabel);
     auto *versionRow = new QHBoxLayout;
     versionRow->addStretch();
     versionRow->addWidget(versionCaption);
-    versionRow->addWidget(VersionLabel);
+    versionRow->addWidget(versionLabel);
     versionRow->addStretch();
     layout->addLayout(versionRow);
     m_dataLocationLabel = new QLabel(this);
@@ -69,10 +69,10 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     layout->addWidget(web, 0, Qt::AlignRight);
     setFrameStyle();
 
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(4000);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        Timer1.stop();
+    splashTimer.setSingleShot(true);
+    splashTimer.setInterval(4000);
+    connect(&splashTimer, &QTimer::timeout, this, [this] {
+        splashTimer.stop();
         close();
     });
 }
@@ -99,10 +99,10 @@ void AboutForm::showEvent(QShowEvent *event)
         const QRect s = screen->geometry();
         move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
     }
-    TitleLabel->setText(AppTitle);
-    VersionLabel->setText(AppVersion);
+    titleLabel->setText(AppTitle);
+    versionLabel->setText(AppVersion);
     showDataLocation();
-    Timer1.start();
+    splashTimer.start();
 }
 
 void AboutForm::showDataLocation()
@@ -123,11 +123,11 @@ void AboutForm::showDataLocation()
 void AboutForm::done(int)
 {
     // Closing always reports OK.
-    Timer1.stop();
+    splashTimer.stop();
     QDialog::done(QDialog::Accepted);
 }
 
-bool AboutForm::Deltree(const QString &path)
+bool AboutForm::emptyFolder(const QString &path)
 {
     // A link is removed, never what it points to; a linked folder is replaced by an empty
     // folder of our own.
@@ -147,7 +147,7 @@ bool AboutForm::Deltree(const QString &path)
         if (entry.fileName().startsWith(QLatin1Char('.')))
             continue;
         if (entry.isDir() && !entry.isSymLink()) {
-            ok = Deltree(entry.absoluteFilePath()) && ok;
+            ok = emptyFolder(entry.absoluteFilePath()) && ok;
         } else {
             if (!entry.isSymLink()) // permissions of a link would be those of its target
                 QFile::setPermissions(entry.absoluteFilePath(),

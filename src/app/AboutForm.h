@@ -17,11 +17,11 @@ public:
 
     // Empties a folder: deletes every file and empties every sub-folder (entries starting
     // with "." are skipped); the folders themselves stay.
-    static bool Deltree(const QString &path);
+    static bool emptyFolder(const QString &path);
 
-    QLabel *TitleLabel = nullptr;
-    QLabel *VersionLabel = nullptr;
-    QTimer Timer1;
+    QLabel *titleLabel = nullptr;
+    QLabel *versionLabel = nullptr;
+    QTimer splashTimer;
 
 protected:
     void showEvent(QShowEvent *event) override;

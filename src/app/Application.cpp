@@ -105,7 +105,7 @@ int runProgram(int argc, char **argv, std::initializer_list<ModuleRegistration> 
     // Start-up tests shorten the splash.
     bool splashOk = false;
     if (const int splashMs = qEnvironmentVariableIntValue("HOSHI_SPLASH_MS", &splashOk); splashOk)
-        about->Timer1.setInterval(splashMs);
+        about->splashTimer.setInterval(splashMs);
     // The shared players and recorder live for the whole run. Declared after the application
     // object, they are destroyed before it: no sound stream or device outlives it (the main
     // window, which uses them, is deleted before them).

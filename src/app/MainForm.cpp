@@ -81,28 +81,28 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     auto *row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    WorkAreaPan = new QWidget(central);
-    WorkAreaPan->setObjectName(QStringLiteral("WorkAreaPan"));
-    WorkAreaPan->installEventFilter(this);
-    row->addWidget(WorkAreaPan, 1);
-    sFrameLookBar1 = new SideBar(central);
-    row->addWidget(sFrameLookBar1);
+    m_workArea = new QWidget(central);
+    m_workArea->setObjectName(QStringLiteral("WorkAreaPan"));
+    m_workArea->installEventFilter(this);
+    row->addWidget(m_workArea, 1);
+    m_sideBar = new SideBar(central);
+    row->addWidget(m_sideBar);
     setCentralWidget(central);
     buildStartPage();
     buildStatusBar();
 
-    CnHintWindow1 = new BalloonHint(this);
-    PopupMenu_Lesson = new QMenu(this);
-    PopupMenu_Lesson->setObjectName(QStringLiteral("PopupMenu_Lesson"));
-    PopupMenu_Lesson->setSeparatorsCollapsible(false);
-    makeMenuAccessible(PopupMenu_Lesson, QStringLiteral("选择课程"));
+    homeHint = new BalloonHint(this);
+    m_lessonMenu = new QMenu(this);
+    m_lessonMenu->setObjectName(QStringLiteral("PopupMenu_Lesson"));
+    m_lessonMenu->setSeparatorsCollapsible(false);
+    makeMenuAccessible(m_lessonMenu, QStringLiteral("选择课程"));
 
-    connect(sFrameLookBar1, &SideBar::headerClicked, this, [this](int) {
-        ButtonClickFrame_BZ = 0;
+    connect(m_sideBar, &SideBar::headerClicked, this, [this](int) {
+        pendingStartCommand = 0;
         m_dueReviewPending = false;
     });
-    connect(sFrameLookBar1, &SideBar::groupOpened, this, &MainForm::groupOpened);
-    connect(sFrameLookBar1, &SideBar::buttonClicked, this, &MainForm::barButtonClicked);
+    connect(m_sideBar, &SideBar::groupOpened, this, &MainForm::groupOpened);
+    connect(m_sideBar, &SideBar::buttonClicked, this, &MainForm::barButtonClicked);
     connect(&m_shell.audio(), &AudioService::finished, this, [this](AudioService::Channel channel) {
         if (channel == AudioService::Channel::Clip)
             onClipFinished();
@@ -112,42 +112,42 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     m_shell.attachMainWindow(this);
 
     // 3. Glyph colours of the skin buttons.
-    for (int i = 0; i < SkinButtons.size(); ++i) {
-        QPalette pal = SkinButtons[i]->palette();
+    for (int i = 0; i < skinButtons.size(); ++i) {
+        QPalette pal = skinButtons[i]->palette();
         pal.setColor(QPalette::ButtonText, skinPreset(i)->buttonGlyph);
-        SkinButtons[i]->setPalette(pal);
+        skinButtons[i]->setPalette(pal);
     }
     // 4. Study time; 5. the first-use hint counter.
-    Old_Time = clock::tickCount();
+    startedAt = clock::tickCount();
     g::HintShowCount = cfg::System::Hint_TS.read();
     if (g::HintShowCount < 3)
         cfg::System::Hint_TS.write(g::HintShowCount + 1);
 
     // The counter shows whole seconds: the timer wakes once per shown change, just after the
     // next second boundary.
-    Timer_JS.setSingleShot(true);
-    Timer_JS.setTimerType(Qt::PreciseTimer);
-    connect(&Timer_JS, &QTimer::timeout, this, &MainForm::updateStudyTime);
-    FirstPageTS_Timer.setSingleShot(true);
-    FirstPageTS_Timer.setInterval(1000);
-    connect(&FirstPageTS_Timer, &QTimer::timeout, this, &MainForm::showHomeHint);
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(200);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        Timer1.stop();
+    studyTimeTimer.setSingleShot(true);
+    studyTimeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&studyTimeTimer, &QTimer::timeout, this, &MainForm::updateStudyTime);
+    homeHintTimer.setSingleShot(true);
+    homeHintTimer.setInterval(1000);
+    connect(&homeHintTimer, &QTimer::timeout, this, &MainForm::showHomeHint);
+    homeKeyTimer.setSingleShot(true);
+    homeKeyTimer.setInterval(200);
+    connect(&homeKeyTimer, &QTimer::timeout, this, [this] {
+        homeKeyTimer.stop();
         if (QApplication::activeModalWidget())
             return; // a frame's message box is open: its frame must not go away under it
-        FirstPage_SpeedButton->click();
+        homeButton->click();
     });
-    ButtonClickTimer.setSingleShot(true);
-    ButtonClickTimer.setInterval(100);
-    connect(&ButtonClickTimer, &QTimer::timeout, this, [this] {
-        ButtonClickTimer.stop();
+    startCommandTimer.setSingleShot(true);
+    startCommandTimer.setInterval(100);
+    connect(&startCommandTimer, &QTimer::timeout, this, [this] {
+        startCommandTimer.stop();
         const bool dueReview = std::exchange(m_dueReviewPending, false);
         auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
-        if (!bar || ButtonClickFrame_BZ < 1 || ButtonClickFrame_BZ > 5 || QApplication::activeModalWidget())
+        if (!bar || pendingStartCommand < 1 || pendingStartCommand > 5 || QApplication::activeModalWidget())
             return;
-        if (QPointer<QToolButton> b = bar->button(shortcutSlot(ButtonClickFrame_BZ).button)) {
+        if (QPointer<QToolButton> b = bar->button(shortcutSlot(pendingStartCommand).button)) {
             b->click(); // checks a radio button of the group too
             if (dueReview && g::CurrentFrame)
                 g::CurrentFrame->showDueWords();
@@ -155,7 +155,7 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     });
 
     auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    connect(f12, &QShortcut::activated, this, [this] { Timer1.start(); });
+    connect(f12, &QShortcut::activated, this, [this] { homeKeyTimer.start(); });
 
     setMinimumSize(1002, 666);
     resize(1002, 666);
@@ -171,28 +171,28 @@ MainForm::~MainForm()
 
 void MainForm::buildStartPage()
 {
-    MainPan = new QWidget(WorkAreaPan);
-    MainPan->setObjectName(QStringLiteral("MainPan"));
-    MainPan->setFixedSize(806, 628);
-    auto *layout = new QVBoxLayout(MainPan);
+    startPage = new QWidget(m_workArea);
+    startPage->setObjectName(QStringLiteral("MainPan"));
+    startPage->setFixedSize(806, 628);
+    auto *layout = new QVBoxLayout(startPage);
     layout->setContentsMargins(20, 30, 20, 14);
 
-    TitleLab = new QLabel(MainPan);
-    TitleLab->setObjectName(QStringLiteral("TitleLab"));
-    TitleLab->setAlignment(Qt::AlignCenter);
+    titleLabel = new QLabel(startPage);
+    titleLabel->setObjectName(QStringLiteral("TitleLab"));
+    titleLabel->setAlignment(Qt::AlignCenter);
     QFont tf(QStringLiteral("Noto Serif CJK SC"));
     tf.setPixelSize(46);
     tf.setBold(true);
-    TitleLab->setFont(tf);
-    auto *shadow = new QGraphicsDropShadowEffect(TitleLab);
+    titleLabel->setFont(tf);
+    auto *shadow = new QGraphicsDropShadowEffect(titleLabel);
     shadow->setOffset(3, 3);
     shadow->setBlurRadius(6);
     shadow->setColor(skinPreset(0)->titleShadow);
-    TitleLab->setGraphicsEffect(shadow);
-    layout->addWidget(TitleLab);
+    titleLabel->setGraphicsEffect(shadow);
+    layout->addWidget(titleLabel);
 
     auto makeBar = [this] {
-        auto *bar = new QFrame(MainPan);
+        auto *bar = new QFrame(startPage);
         bar->setFixedHeight(6);
         bar->setAutoFillBackground(true);
         bar->setBackgroundRole(QPalette::Highlight);
@@ -219,7 +219,7 @@ void MainForm::buildStartPage()
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     for (const Shortcut &s : shortcuts) {
-        auto *b = new QToolButton(MainPan);
+        auto *b = new QToolButton(startPage);
         b->setObjectName(QString::fromLatin1(s.name));
         b->setText(QString::fromUtf8(s.caption));
         b->setAccessibleName(b->text());
@@ -241,7 +241,7 @@ void MainForm::buildStartPage()
             b->setToolTip(NotAvailableHint);
         }
         buttons->addWidget(b);
-        MainButtons << b;
+        startButtons << b;
     }
     layout->addLayout(buttons);
     layout->addStretch();
@@ -250,20 +250,20 @@ void MainForm::buildStartPage()
     auto *contacts = new QHBoxLayout;
     auto link = [this](const QString &text, const QString &href) {
         auto *l =
-            new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text.toHtmlEscaped()), MainPan);
+            new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text.toHtmlEscaped()), startPage);
         l->setTextInteractionFlags(Qt::TextBrowserInteraction);
         connect(l, &QLabel::linkActivated, this, [](const QString &url) { openUrl(QUrl(url)); });
         return l;
     };
     const QUrl mail = mailUrl(contact::SupportMail, QStringLiteral("《Fuyo—Hoshi修订本「第一册」》用户来信"),
                               QStringLiteral("Fuyo，您好！") + QStringLiteral("%0D%0A").repeated(6));
-    contacts->addWidget(new QLabel(QStringLiteral("主页:"), MainPan));
+    contacts->addWidget(new QLabel(QStringLiteral("主页:"), startPage));
     contacts->addWidget(link(contact::HomePage, contact::HomePage));
     contacts->addSpacing(16);
-    contacts->addWidget(new QLabel(QStringLiteral("邮箱:"), MainPan));
+    contacts->addWidget(new QLabel(QStringLiteral("邮箱:"), startPage));
     contacts->addWidget(link(contact::SupportMail, mail.toString()));
     contacts->addSpacing(16);
-    contacts->addWidget(new QLabel(QStringLiteral("即时消息:"), MainPan));
+    contacts->addWidget(new QLabel(QStringLiteral("即时消息:"), startPage));
     contacts->addWidget(link(contact::Messaging.mid(5), contact::Messaging));
     contacts->addStretch();
     layout->addLayout(contacts);
@@ -271,12 +271,12 @@ void MainForm::buildStartPage()
 
 void MainForm::buildStatusBar()
 {
-    sStatusBar1 = new QStatusBar(this);
-    sStatusBar1->setObjectName(QStringLiteral("sStatusBar1"));
-    sStatusBar1->setFixedHeight(30);
-    sStatusBar1->setSizeGripEnabled(false);
-    setStatusBar(sStatusBar1);
-    auto *panels = new QWidget(sStatusBar1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("sStatusBar1"));
+    m_statusBar->setFixedHeight(30);
+    m_statusBar->setSizeGripEnabled(false);
+    setStatusBar(m_statusBar);
+    auto *panels = new QWidget(m_statusBar);
     auto *row = new QHBoxLayout(panels);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
@@ -288,9 +288,9 @@ void MainForm::buildStatusBar()
         return f;
     };
     auto *p1 = panel(200);
-    GreetingPanel = new QLabel(QStringLiteral("欢迎使用Fuyo系列软件"), p1);
-    GreetingPanel->setAlignment(Qt::AlignCenter);
-    (new QHBoxLayout(p1))->addWidget(GreetingPanel);
+    greetingPanel = new QLabel(QStringLiteral("欢迎使用Fuyo系列软件"), p1);
+    greetingPanel->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(p1))->addWidget(greetingPanel);
     p1->layout()->setContentsMargins(2, 0, 2, 0);
 
     auto *p2 = panel(170);
@@ -307,34 +307,34 @@ void MainForm::buildStatusBar()
         b->setAutoRaise(true);
         b->setFixedSize(22, 22);
         connect(b, &QToolButton::clicked, this, [this, i] {
-            ChangeSkinColor(i);
+            changeSkinColor(i);
             cfg::System::SkinColor.write(i);
         });
         skinRow->addWidget(b);
-        SkinButtons << b;
+        skinButtons << b;
     }
     skinRow->addStretch();
 
     auto *p3 = panel(130);
-    StudyTimePanel = new QLabel(studyTimeText(0), p3);
-    StudyTimePanel->setObjectName(QStringLiteral("StudyTimePanel"));
-    StudyTimePanel->setAlignment(Qt::AlignCenter);
-    (new QHBoxLayout(p3))->addWidget(StudyTimePanel);
+    studyTimePanel = new QLabel(studyTimeText(0), p3);
+    studyTimePanel->setObjectName(QStringLiteral("StudyTimePanel"));
+    studyTimePanel->setAlignment(Qt::AlignCenter);
+    (new QHBoxLayout(p3))->addWidget(studyTimePanel);
     p3->layout()->setContentsMargins(2, 0, 2, 0);
 
     auto *p4 = panel(80);
-    FirstPage_SpeedButton = new QToolButton(p4);
-    FirstPage_SpeedButton->setObjectName(QStringLiteral("FirstPage_SpeedButton"));
-    FirstPage_SpeedButton->setText(QStringLiteral("首页[12]"));
-    FirstPage_SpeedButton->setAccessibleName(QStringLiteral("首页"));
-    FirstPage_SpeedButton->setAutoRaise(true);
-    (new QHBoxLayout(p4))->addWidget(FirstPage_SpeedButton);
+    homeButton = new QToolButton(p4);
+    homeButton->setObjectName(QStringLiteral("FirstPage_SpeedButton"));
+    homeButton->setText(QStringLiteral("首页[12]"));
+    homeButton->setAccessibleName(QStringLiteral("首页"));
+    homeButton->setAutoRaise(true);
+    (new QHBoxLayout(p4))->addWidget(homeButton);
     p4->layout()->setContentsMargins(0, 0, 0, 0);
-    connect(FirstPage_SpeedButton, &QToolButton::clicked, this, &MainForm::FirstPageClick);
+    connect(homeButton, &QToolButton::clicked, this, &MainForm::onHomeClicked);
 
     panel(50);
     row->addStretch();
-    sStatusBar1->addWidget(panels, 1);
+    m_statusBar->addWidget(panels, 1);
 }
 
 QString MainForm::studyTimeText(qint64 elapsedMs)
@@ -347,17 +347,17 @@ QString MainForm::studyTimeText(qint64 elapsedMs)
 
 void MainForm::updateStudyTime()
 {
-    const qint64 elapsed = clock::tickCount() - Old_Time;
-    StudyTimePanel->setText(studyTimeText(elapsed));
-    Timer_JS.start(int(1000 - elapsed % 1000) + 1);
+    const qint64 elapsed = clock::tickCount() - startedAt;
+    studyTimePanel->setText(studyTimeText(elapsed));
+    studyTimeTimer.start(int(1000 - elapsed % 1000) + 1);
 }
 
-QString MainForm::StrFormat(const QString &LeaString)
+QString MainForm::romanisationText(const QString &text)
 {
     static const QString kept = QStringLiteral(" .,?!-\u2019。，？！、");
     QString result;
-    result.reserve(LeaString.size());
-    for (const QChar c : LeaString) {
+    result.reserve(text.size());
+    for (const QChar c : text) {
         const ushort u = c.unicode();
         if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || kept.contains(c))
             result += c;
@@ -381,24 +381,24 @@ QUrl MainForm::feedbackMailUrl(const QDate &date)
 
 QRect MainForm::workAreaScreenRect() const
 {
-    return QRect(WorkAreaPan->mapToGlobal(QPoint(0, 0)), WorkAreaPan->size());
+    return QRect(m_workArea->mapToGlobal(QPoint(0, 0)), m_workArea->size());
 }
 
 void MainForm::centreStartPage()
 {
-    MainPan->move(roundHalfEven((WorkAreaPan->width() - MainPan->width()) / 2.0),
-                  roundHalfEven((WorkAreaPan->height() - MainPan->height()) / 2.0));
+    startPage->move(roundHalfEven((m_workArea->width() - startPage->width()) / 2.0),
+                    roundHalfEven((m_workArea->height() - startPage->height()) / 2.0));
 }
 
 void MainForm::placeCurrentFrame()
 {
     if (g::CurrentFrame)
-        g::CurrentFrame->setGeometry(g::CurrentFrame->placement(WorkAreaPan->size()));
+        g::CurrentFrame->setGeometry(g::CurrentFrame->placement(m_workArea->size()));
 }
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == WorkAreaPan && event->type() == QEvent::Resize) {
+    if (watched == m_workArea && event->type() == QEvent::Resize) {
         centreStartPage();
         placeCurrentFrame();
     }
@@ -410,22 +410,22 @@ void MainForm::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    TitleLab->setText(StartPageTitle);
-    updateStudyTime(); // starts Timer_JS
+    titleLabel->setText(StartPageTitle);
+    updateStudyTime(); // starts studyTimeTimer
     // The home-button hint is counted per run: the window shown again after the word strip
     // closes neither counts again nor offers the hint again.
     if (!m_firstShowDone) {
         m_firstShowDone = true;
         const int firstPage = cfg::System::FirstPageTS.read();
-        FirstPageOnlyOne = true;
+        homeHintNotShownYet = true;
         if (firstPage > 2) {
-            FirstPage_BZ = false;
+            homeHintDue = false;
         } else {
-            FirstPage_BZ = true;
+            homeHintDue = true;
             cfg::System::FirstPageTS.write(firstPage + 1);
         }
     }
-    ChangeSkinColor(cfg::System::SkinColor.read());
+    changeSkinColor(cfg::System::SkinColor.read());
     const int state = cfg::System::MyFormState.read();
     if (state == 0)
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
@@ -445,8 +445,8 @@ void MainForm::hideEvent(QHideEvent *event)
     QMainWindow::hideEvent(event);
     if (event->spontaneous())
         return;
-    CnHintWindow1->hide();
-    Timer_JS.stop(); // a hidden counter needs no updates; showing updates it at once
+    homeHint->hide();
+    studyTimeTimer.stop(); // a hidden counter needs no updates; showing updates it at once
     writeFormState();
 }
 
@@ -464,10 +464,10 @@ void MainForm::closeEvent(QCloseEvent *event)
         && !askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this))
         return;
     if (g::RetiredFrame)
-        MyFreeAndNil(g::RetiredFrame);
+        releaseFrame(g::RetiredFrame);
     if (g::CurrentFrame)
-        MyFreeAndNil(g::CurrentFrame);
-    Timer_JS.stop();
+        releaseFrame(g::CurrentFrame);
+    studyTimeTimer.stop();
     event->accept();
     // Only the learner's Yes opens the home page; an ending session (a signal, a logout) does not.
     if (!m_closeWithoutQuestion)
@@ -525,22 +525,22 @@ void MainForm::centreOnScreen()
 
 void MainForm::showHomeHint()
 {
-    FirstPageTS_Timer.stop();
-    if (FirstPageOnlyOne && FirstPage_BZ) {
+    homeHintTimer.stop();
+    if (homeHintNotShownYet && homeHintDue) {
         // Above the home button, or the nearest place that covers none of the frame's controls.
-        CnHintWindow1->showBeside(FirstPage_SpeedButton, QStringLiteral("提示："),
-                                  QStringLiteral("点击这里或按F12键，返回到首页（导航页面）！"), 5000,
-                                  BalloonHint::Side::Above);
-        FirstPageOnlyOne = false;
+        homeHint->showBeside(homeButton, QStringLiteral("提示："),
+                             QStringLiteral("点击这里或按F12键，返回到首页（导航页面）！"), 5000,
+                             BalloonHint::Side::Above);
+        homeHintNotShownYet = false;
     }
 }
 
-void MainForm::FirstPageClick()
+void MainForm::onHomeClicked()
 {
-    CnHintWindow1->hide();
+    homeHint->hide();
     if (g::CurrentFrame) {
-        MyFreeAndNil(g::CurrentFrame);
-        MainPan->show();
+        releaseFrame(g::CurrentFrame);
+        startPage->show();
     }
     if (auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data()); bar && bar->group() <= 2)
         bar->releaseButtons();
@@ -549,12 +549,12 @@ void MainForm::FirstPageClick()
 void MainForm::mainButtonClick(int command)
 {
     m_dueReviewPending = false;
-    ButtonClickFrame_BZ = command;
+    pendingStartCommand = command;
     const int group = command == 5 ? 2 : 1;
     const QString frameName = group == 1 ? QStringLiteral("BarFrame2") : QStringLiteral("BarFrame3");
     if (!g::CurrentBarFrame || g::CurrentBarFrame->objectName() != frameName)
-        sFrameLookBar1->openGroup(group);
-    ButtonClickTimer.start();
+        m_sideBar->openGroup(group);
+    startCommandTimer.start();
 }
 
 void MainForm::openDueReview()
@@ -575,7 +575,7 @@ void MainForm::groupOpened(int group, BarFrame *frame)
             b->setToolTip(NotAvailableHint);
         }
     }
-    ButtonClickTimer.start();
+    startCommandTimer.start();
 }
 
 void MainForm::barButtonClicked(int group, const QString &button)
@@ -606,12 +606,12 @@ void MainForm::centreOnWorkArea(QWidget *dialog) const
 
 void MainForm::showHelp()
 {
-    if (!HelpViewer)
-        HelpViewer = new hoshi::HelpViewer(this);
-    HelpViewer->showPage(QStringLiteral("index.html"));
-    HelpViewer->show();
-    HelpViewer->raise();
-    HelpViewer->activateWindow();
+    if (!m_helpViewer)
+        m_helpViewer = new hoshi::HelpViewer(this);
+    m_helpViewer->showPage(QStringLiteral("index.html"));
+    m_helpViewer->show();
+    m_helpViewer->raise();
+    m_helpViewer->activateWindow();
 }
 
 void MainForm::showAboutBox()
@@ -622,10 +622,10 @@ void MainForm::showAboutBox()
 
 void MainForm::showSettingsDialog()
 {
-    if (!SetupForm)
-        SetupForm = new hoshi::SetupForm(m_shell, this);
-    centreOnWorkArea(SetupForm);
-    SetupForm->exec();
+    if (!m_setupForm)
+        m_setupForm = new hoshi::SetupForm(m_shell, this);
+    centreOnWorkArea(m_setupForm);
+    m_setupForm->exec();
 }
 
 bool MainForm::openFrame(const BarSlot &slot)
@@ -635,10 +635,10 @@ bool MainForm::openFrame(const BarSlot &slot)
         return false;
     if (g::CurrentFrame) {
         g::RetiredFrame = g::CurrentFrame;
-        MyFreeAndNil(g::RetiredFrame);
+        releaseFrame(g::RetiredFrame);
     }
     g::CurrentFrame = (*create)(m_shell, this);
-    UpdateFrame();
+    updateFrame();
     return true;
 }
 
@@ -660,46 +660,46 @@ void MainForm::onClipFinished()
     }
 }
 
-void MainForm::UpdateFrame()
+void MainForm::updateFrame()
 {
     WorkFrame *frame = g::CurrentFrame;
     if (!frame)
         return;
-    MainPan->hide();
-    FirstPageTS_Timer.start();
+    startPage->hide();
+    homeHintTimer.start();
     frame->hide();
-    frame->setParent(WorkAreaPan);
+    frame->setParent(m_workArea);
     placeCurrentFrame();
     frame->show();
     frame->update();
     // The lesson label opens the lesson menu by keyboard and screen reader as well.
     if (auto *label = qobject_cast<LessonLabel *>(frame->SelLessonLabel))
         connect(label, &LessonLabel::activated, this,
-                [this, label] { PopupMenu_Lesson->popup(label->mapToGlobal(label->rect().bottomLeft())); });
+                [this, label] { m_lessonMenu->popup(label->mapToGlobal(label->rect().bottomLeft())); });
     // A frame whose data cannot be read is of no use: the error is said once and the frame
     // goes again (with nothing of the learner's to save), so that its timers and lesson
     // menu do not meet the same fault and say it a second time.
     try {
         frame->InitializationFrame();
         if (!frame->lessonCatalogue().isEmpty())
-            InitLesson_Menu();
+            buildLessonMenu();
     } catch (const std::exception &e) {
         showException(e, this);
         if (g::CurrentFrame == frame) {
-            MyFreeAndNil(g::CurrentFrame, Release::WithoutSaving);
-            MainPan->show();
+            releaseFrame(g::CurrentFrame, Release::WithoutSaving);
+            startPage->show();
             if (auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data()); bar && bar->group() <= 2)
                 bar->releaseButtons();
         }
     }
 }
 
-void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj, Release release)
+void MainForm::releaseFrame(QPointer<WorkFrame> &frame, Release release)
 {
     g::CurrentStudyMode = 0;
-    WorkFrame *frame = Obj;
+    WorkFrame *frame = frame;
     if (!frame) {
-        Obj = nullptr;
+        frame = nullptr;
         return;
     }
     // A release step that fails (a save that cannot be written) is reported once; the frame
@@ -721,14 +721,14 @@ void MainForm::MyFreeAndNil(QPointer<WorkFrame> &Obj, Release release)
     if (actions.testFlag(WorkFrame::Release::FreeRecording))
         audio.releaseRecording();
     if (actions.testFlag(WorkFrame::Release::EmptyTemp))
-        AboutForm::Deltree(programPath(QStringLiteral("Temp")));
-    Obj = nullptr;
+        AboutForm::emptyFolder(programPath(QStringLiteral("Temp")));
+    frame = nullptr;
     delete frame;
 }
 
-void MainForm::InitLesson_Menu()
+void MainForm::buildLessonMenu()
 {
-    PopupMenu_Lesson->clear();
+    m_lessonMenu->clear();
     delete m_lessonGroup;
     m_lessonGroup = new QActionGroup(this);
     m_lessonGroup->setExclusive(true);
@@ -744,23 +744,23 @@ void MainForm::InitLesson_Menu()
     for (table.first(); !table.eof(); table.next()) {
         ++row;
         const QString lesson = table.fieldText(QStringLiteral("Lesson"));
-        QAction *item = PopupMenu_Lesson->addAction(lesson);
+        QAction *item = m_lessonMenu->addAction(lesson);
         item->setStatusTip(QString::number(row));
         item->setData(2); // group index of the lesson items
         item->setCheckable(true);
         item->setChecked(frame && !frame->lessonCatalogue().isEmpty() && lesson == frame->Lesson);
         m_lessonGroup->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { Select_MenuItemsClick(item); });
+        connect(item, &QAction::triggered, this, [this, item] { onLessonMenuTriggered(item); });
     }
     table.close();
-    m_shell.lessonMenuRebuilt(PopupMenu_Lesson);
+    m_shell.lessonMenuRebuilt(m_lessonMenu);
 }
 
-void MainForm::Select_MenuItemsClick(QAction *item)
+void MainForm::onLessonMenuTriggered(QAction *item)
 {
     if (!item || item->data().toInt() != 2)
         return;
-    for (QAction *a : PopupMenu_Lesson->actions())
+    for (QAction *a : m_lessonMenu->actions())
         a->setChecked(false);
     item->setChecked(true);
     if (WorkFrame *frame = g::CurrentFrame) {
@@ -773,13 +773,13 @@ void MainForm::Select_MenuItemsClick(QAction *item)
         m_shell.audio().stop(AudioService::Channel::Clip);
 }
 
-void MainForm::ChangeSkinColor(int SkinColor)
+void MainForm::changeSkinColor(int SkinColor)
 {
     const SkinPreset *preset = skinPreset(SkinColor);
     if (!preset)
         return;
     applySkinTint(SkinColor);
-    if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(TitleLab->graphicsEffect()))
+    if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(titleLabel->graphicsEffect()))
         shadow->setColor(preset->titleShadow);
     if (g::CurrentFrame)
         g::CurrentFrame->skinChanged();

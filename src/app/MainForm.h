@@ -33,20 +33,20 @@ public:
     ~MainForm() override;
 
     // Frame switching.
-    void UpdateFrame();
+    void updateFrame();
     // Releases a frame: its release step (saving), its release actions, then the frame.
     enum class Release { Saving, WithoutSaving };
-    void MyFreeAndNil(QPointer<WorkFrame> &Obj, Release release = Release::Saving);
-    void InitLesson_Menu();
-    void Select_MenuItemsClick(QAction *item);
-    void ChangeSkinColor(int SkinColor);
+    void releaseFrame(QPointer<WorkFrame> &frame, Release release = Release::Saving);
+    void buildLessonMenu();
+    void onLessonMenuTriggered(QAction *item);
+    void changeSkinColor(int SkinColor);
     // Releases the current frame and opens the frame registered for a side-bar button;
     // false when none is.
     bool openFrame(const BarSlot &slot);
     // Closes as the close button does, without the exit question (the session is ending).
     void closeWithoutQuestion();
 
-    static QString StrFormat(const QString &LeaString);
+    static QString romanisationText(const QString &text);
     // "时间［hh:mm:ss］" for the elapsed milliseconds.
     static QString studyTimeText(qint64 elapsedMs);
     // The feedback mail (mailto) for the given date.
@@ -56,36 +56,36 @@ public:
     // Moves a dialog to the centre of the work area.
     void centreOnWorkArea(QWidget *dialog) const;
     Shell &shell() const { return m_shell; }
-    QWidget *workArea() const { return WorkAreaPan; }
-    SideBar *sideBar() const { return sFrameLookBar1; }
-    QMenu *lessonMenu() const { return PopupMenu_Lesson; }
+    QWidget *workArea() const { return m_workArea; }
+    SideBar *sideBar() const { return m_sideBar; }
+    QMenu *lessonMenu() const { return m_lessonMenu; }
 
     // Controls (objectNames as given).
-    SideBar *sFrameLookBar1 = nullptr;
-    QWidget *WorkAreaPan = nullptr;
-    QWidget *MainPan = nullptr;
-    QLabel *TitleLab = nullptr;
-    QStatusBar *sStatusBar1 = nullptr;
-    QLabel *GreetingPanel = nullptr;
-    QLabel *StudyTimePanel = nullptr;
-    QToolButton *FirstPage_SpeedButton = nullptr;
-    QList<QToolButton *> SkinButtons; // sSpeedButton10..14
-    QList<QToolButton *> MainButtons; // Main_SpeedButton_01..05
-    BalloonHint *CnHintWindow1 = nullptr;
-    QMenu *PopupMenu_Lesson = nullptr;
-    QPointer<hoshi::SetupForm> SetupForm;
-    QPointer<hoshi::HelpViewer> HelpViewer;
-    QTimer Timer_JS;
-    QTimer FirstPageTS_Timer;
-    QTimer Timer1;
-    QTimer ButtonClickTimer;
+    SideBar *m_sideBar = nullptr;
+    QWidget *m_workArea = nullptr;
+    QWidget *startPage = nullptr;
+    QLabel *titleLabel = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *greetingPanel = nullptr;
+    QLabel *studyTimePanel = nullptr;
+    QToolButton *homeButton = nullptr;
+    QList<QToolButton *> skinButtons;  // sSpeedButton10..14
+    QList<QToolButton *> startButtons; // Main_SpeedButton_01..05
+    BalloonHint *homeHint = nullptr;
+    QMenu *m_lessonMenu = nullptr;
+    QPointer<hoshi::SetupForm> m_setupForm;
+    QPointer<hoshi::HelpViewer> m_helpViewer;
+    QTimer studyTimeTimer;
+    QTimer homeHintTimer;
+    QTimer homeKeyTimer;
+    QTimer startCommandTimer;
 
     // Fields.
-    bool FirstPage_BZ = false;
-    bool FirstPageOnlyOne = true;
+    bool homeHintDue = false;
+    bool homeHintNotShownYet = true;
     bool m_firstShowDone = false; // the run's first show counted the home-button hint
-    qint64 Old_Time = 0;
-    int ButtonClickFrame_BZ = 0;
+    qint64 startedAt = 0;
+    int pendingStartCommand = 0;
 
 signals:
     // The window has closed for good (the exit question's Yes, or the session ending).
@@ -93,7 +93,7 @@ signals:
 
 public slots:
     void showHelp();
-    void FirstPageClick();
+    void onHomeClicked();
     void mainButtonClick(int command);
     // Opens the word review on the words due today, by the road of the start-page shortcut
     // 单词复习.

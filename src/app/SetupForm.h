@@ -24,14 +24,14 @@ public:
 
     static constexpr const char *SampleCode = "KZ1K0201003";
 
-    QSlider *sTrackBar1;
-    QToolButton *sSpeedButton1;
-    QLineEdit *sComboEdit1;
-    QToolButton *sComboEdit1Button;
-    QCheckBox *sCheckBox1;
-    QCheckBox *sCheckBox2;
-    QPushButton *sBitBtn1;
-    QPushButton *sBitBtn2;
+    QSlider *tempoSlider;
+    QToolButton *sampleButton;
+    QLineEdit *outputFolderEdit;
+    QToolButton *outputFolderButton;
+    QCheckBox *soundCuesBox;
+    QCheckBox *restoreDefaultsBox;
+    QPushButton *okButton;
+    QPushButton *cancelButton;
 
 protected:
     void showEvent(QShowEvent *event) override;

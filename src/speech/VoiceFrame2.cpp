@@ -302,7 +302,7 @@ void VoiceFrame2::InitializationFrame()
     updateInputCombos();
     setSliderFromVolume();
     recorder.RecordedSoundFreeMemory();
-    AboutForm::Deltree(programPath(QStringLiteral("Temp")));
+    AboutForm::emptyFolder(programPath(QStringLiteral("Temp")));
     m_filling = false;
 }
 

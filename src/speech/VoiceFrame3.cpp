@@ -367,7 +367,7 @@ void VoiceFrame3::InitializationFrame()
     m_firstRound = true;
     m_roundTimer.start();
     m_filling = false;
-    AboutForm::Deltree(programPath(QStringLiteral("Temp")));
+    AboutForm::emptyFolder(programPath(QStringLiteral("Temp")));
 }
 
 QString VoiceFrame3::practisedText(const KanaRecord &kana) const
@@ -586,7 +586,7 @@ void VoiceFrame3::askWriteQuestion()
         m_answerJudged = true;
         return;
     }
-    setShown(m_answerLabel, MainForm::StrFormat(m_expected));
+    setShown(m_answerLabel, MainForm::romanisationText(m_expected));
     setShown(m_writeRomanHint, m_roman);
     setShown(m_writeScriptHint, m_otherScript);
     playQuestion();
@@ -645,7 +645,7 @@ void VoiceFrame3::onPeekOver()
 {
     if (m_answerJudged)
         return;
-    setShown(m_answerLabel, MainForm::StrFormat(m_expected));
+    setShown(m_answerLabel, MainForm::romanisationText(m_expected));
     playQuestion();
 }
 

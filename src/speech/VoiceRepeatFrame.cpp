@@ -577,7 +577,7 @@ void VoiceRepeatFrame::onContentChosen(LearnContent content)
     Lesson = lastLessonOf(content, this);
     setLessonCaption();
     if (MainForm *main = shell().mainWindow())
-        main->InitLesson_Menu();
+        main->buildLessonMenu();
     startLoad();
 }
 

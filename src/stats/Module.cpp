@@ -18,16 +18,16 @@ namespace {
 // Puts the label under the start page's row of shortcuts.
 void addToStartPage(MainForm *main, StudyService &service)
 {
-    auto *layout = qobject_cast<QBoxLayout *>(main->MainPan->layout());
+    auto *layout = qobject_cast<QBoxLayout *>(main->startPage->layout());
     if (!layout)
         return;
     int at = layout->count();
     for (int i = 0; i < layout->count(); ++i) {
         QLayout *row = layout->itemAt(i)->layout();
-        if (row && !main->MainButtons.isEmpty() && row->indexOf(main->MainButtons.first()) >= 0)
+        if (row && !main->startButtons.isEmpty() && row->indexOf(main->startButtons.first()) >= 0)
             at = i + 1;
     }
-    auto *due = new DueTodayLabel(service, main->MainPan);
+    auto *due = new DueTodayLabel(service, main->startPage);
     QObject::connect(due, &LinkLabel::activated, main, &MainForm::openDueReview);
     // As wide as its text, so that the link is only where the words are.
     layout->insertWidget(at, due, 0, Qt::AlignHCenter);

@@ -90,7 +90,7 @@ void TestMainForm::strFormat()
 {
     QFETCH(QString, in);
     QFETCH(QString, out);
-    QCOMPARE(MainForm::StrFormat(in), out);
+    QCOMPARE(MainForm::romanisationText(in), out);
 }
 
 void TestMainForm::studyTime_data()
@@ -199,22 +199,22 @@ void TestMainForm::firstAndThirdRuns()
         main.show();
         QCOMPARE(g::HintShowCount, run - 1);
         QCOMPARE(settings().ReadInteger("System", "Hint_TS", 0), run);
-        QCOMPARE(main.FirstPage_BZ, run <= 2);
+        QCOMPARE(main.homeHintDue, run <= 2);
         // The home-button hint comes 1 s after a frame is shown, once per run.
-        main.FirstPageTS_Timer.start();
+        main.homeHintTimer.start();
         QTest::qWait(1100);
-        hintTexts << (main.CnHintWindow1->isVisible() ? main.CnHintWindow1->text() : QString());
-        main.CnHintWindow1->hide();
-        main.FirstPageTS_Timer.start();
+        hintTexts << (main.homeHint->isVisible() ? main.homeHint->text() : QString());
+        main.homeHint->hide();
+        main.homeHintTimer.start();
         QTest::qWait(1100);
-        QVERIFY(!main.CnHintWindow1->isVisible());
+        QVERIFY(!main.homeHint->isVisible());
         // Hidden and shown again (the word strip does that): not a new run.
         main.hide();
         main.show();
         QCOMPARE(settings().ReadInteger("System", "FirstPageTS", 1), qMin(run + 1, 3));
-        main.FirstPageTS_Timer.start();
+        main.homeHintTimer.start();
         QTest::qWait(1100);
-        QVERIFY(!main.CnHintWindow1->isVisible());
+        QVERIFY(!main.homeHint->isVisible());
         m_answer = QMessageBox::Yes;
         main.close();
     }
@@ -251,10 +251,10 @@ void TestMainForm::formStateOnClose()
     QCOMPARE(m_messages[0].text, QString("确认要退出『 Hoshi修订本「第一册」 』吗？"));
     QCOMPARE(m_messages[0].caption, QString("提示"));
     QCOMPARE(settings().ReadInteger("System", "MyFormState", -1), stored);
-    QVERIFY(main.Timer_JS.isActive());
+    QVERIFY(main.studyTimeTimer.isActive());
     m_answer = QMessageBox::Yes;
     main.close();
-    QVERIFY(!main.Timer_JS.isActive());
+    QVERIFY(!main.studyTimeTimer.isActive());
 }
 
 void TestMainForm::deltreeEmptiesButKeepsFolders()
@@ -265,13 +265,13 @@ void TestMainForm::deltreeEmptiesButKeepsFolders()
         QFile file(temp + f);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    AboutForm::Deltree(temp);
+    AboutForm::emptyFolder(temp);
     QVERIFY(QDir(temp + "/sub/deeper").exists());
     QVERIFY(!QFile::exists(temp + "/a.mp3"));
     QVERIFY(!QFile::exists(temp + "/sub/b.wav"));
     QVERIFY(!QFile::exists(temp + "/sub/deeper/c"));
     QVERIFY(QFile::exists(temp + "/.keep"));
-    QVERIFY(!AboutForm::Deltree(m_home->file("NoSuchFolder")));
+    QVERIFY(!AboutForm::emptyFolder(m_home->file("NoSuchFolder")));
 
     // Links inside Temp, and Temp itself as a link: the links go, what they point to stays.
     const QString outside = m_home->file("Outside");
@@ -283,13 +283,13 @@ void TestMainForm::deltreeEmptiesButKeepsFolders()
     QVERIFY(QFile::setPermissions(outside + "/precious.txt", QFile::ReadOwner));
     QVERIFY(QFile::link(outside, temp + "/dirlink"));
     QVERIFY(QFile::link(outside + "/precious.txt", temp + "/filelink"));
-    QVERIFY(AboutForm::Deltree(temp));
+    QVERIFY(AboutForm::emptyFolder(temp));
     QVERIFY(!QFileInfo(temp + "/dirlink").isSymLink());
     QVERIFY(!QFileInfo(temp + "/filelink").isSymLink());
     QVERIFY(!(QFile::permissions(outside + "/precious.txt") & QFile::WriteOwner));
     QVERIFY(QDir(temp).removeRecursively());
     QVERIFY(QFile::link(outside, temp));
-    QVERIFY(AboutForm::Deltree(temp));
+    QVERIFY(AboutForm::emptyFolder(temp));
     QVERIFY(!QFileInfo(temp).isSymLink());
     QVERIFY(QFileInfo(temp).isDir());
     QVERIFY(QFile::exists(outside + "/precious.txt"));
@@ -318,7 +318,7 @@ void TestMainForm::skinPresetsReadableAndApplied()
     main.show();
     QSet<QRgb> windowColours;
     for (int preset = 0; preset < 5; ++preset) {
-        main.SkinButtons[preset]->click();
+        main.skinButtons[preset]->click();
         QCOMPARE(settings().ReadInteger("System", "SkinColor", -1), preset);
         const QPalette p = QApplication::palette();
         QVERIFY2(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)) >= 7,
@@ -342,8 +342,8 @@ void TestMainForm::skinPresetsReadableAndApplied()
     QCOMPARE(windowColours.size(), 5);
     // A value outside 0..4 changes nothing.
     const QPalette before = QApplication::palette();
-    main.ChangeSkinColor(5);
-    main.ChangeSkinColor(-1);
+    main.changeSkinColor(5);
+    main.changeSkinColor(-1);
     QCOMPARE(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
 }
 

@@ -164,18 +164,18 @@ void TestShell::sideBarGroups()
     QVERIFY(!frame->button("BarButton2")->isEnabled()); // no repeat-after frame here: visibly unavailable
     QCOMPARE(frame->button("BarButton2")->toolTip(), QString("此功能在本版本中尚未提供"));
     // Start-page shortcuts to tools that are not registered are unavailable the same way.
-    QVERIFY(m_main->MainButtons[0]->isEnabled());  // 单词初记
-    QVERIFY(!m_main->MainButtons[1]->isEnabled()); // 迷你单词
-    QVERIFY(m_main->MainButtons[2]->isEnabled());  // 单词复习
-    QVERIFY(!m_main->MainButtons[4]->isEnabled()); // 语音复读
-    QCOMPARE(m_main->MainButtons[4]->toolTip(), QString("此功能在本版本中尚未提供"));
+    QVERIFY(m_main->startButtons[0]->isEnabled());  // 单词初记
+    QVERIFY(!m_main->startButtons[1]->isEnabled()); // 迷你单词
+    QVERIFY(m_main->startButtons[2]->isEnabled());  // 单词复习
+    QVERIFY(!m_main->startButtons[4]->isEnabled()); // 语音复读
+    QCOMPARE(m_main->startButtons[4]->toolTip(), QString("此功能在本版本中尚未提供"));
 }
 
 void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
 {
     // The chart frame is known to the shell only by its registration and its contract.
     m_main->sideBar()->openGroup(0);
-    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    QTRY_VERIFY(!m_main->startCommandTimer.isActive());
     m_main->sideBar()->openFrame()->button("BarButton2")->click();
     QCOMPARE(g::CurrentFrame->objectName(), QString("ChartFrame"));
     QCOMPARE(g::CurrentFrame->geometry(),
@@ -189,7 +189,7 @@ void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
     QVERIFY(temp.open(QIODevice::WriteOnly));
     temp.close();
     m_main->sideBar()->openGroup(1);
-    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    QTRY_VERIFY(!m_main->startCommandTimer.isActive());
     m_main->sideBar()->openFrame()->button("BarButton1")->click();
     QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
     QCOMPARE(player().GetPlayerStatus(1), 0);
@@ -214,11 +214,11 @@ void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
 void TestShell::switchingReleasesBeforeCreating()
 {
     m_main->sideBar()->openGroup(1);
-    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    QTRY_VERIFY(!m_main->startCommandTimer.isActive());
     auto *bar = m_main->sideBar()->openFrame();
     bar->button("BarButton1")->click();
     QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
-    QVERIFY(!m_main->MainPan->isVisible());
+    QVERIFY(!m_main->startPage->isVisible());
     bar->button("BarButton2")->click();
     bar->button("BarButton2")->click(); // the shown frame's button gives a fresh frame
     QCOMPARE(FakeFrame::log,
@@ -235,7 +235,7 @@ void TestShell::switchingReleasesBeforeCreating()
 void TestShell::sideBarButtonsRunOnceHoweverActivated()
 {
     m_main->sideBar()->openGroup(1);
-    QTRY_VERIFY(!m_main->ButtonClickTimer.isActive());
+    QTRY_VERIFY(!m_main->startCommandTimer.isActive());
     BarFrame *bar = m_main->sideBar()->openFrame();
     auto action = [](QWidget *w, const QString &name) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
@@ -259,7 +259,7 @@ void TestShell::shortcutOpensGroupAndPressesButton()
 {
     QElapsedTimer t;
     t.start();
-    m_main->MainButtons[0]->click(); // 单词初记
+    m_main->startButtons[0]->click(); // 单词初记
     QCOMPARE(g::CurrentBarFrame->objectName(), QString("BarFrame2"));
     QVERIFY(!g::CurrentFrame);
     QTRY_VERIFY(g::CurrentFrame);
@@ -268,27 +268,27 @@ void TestShell::shortcutOpensGroupAndPressesButton()
     QVERIFY(m_main->sideBar()->openFrame()->button("BarButton1")->isChecked());
     // The group is open already: it is not reopened; the button is pressed 100 ms later.
     QPointer<QWidget> group = g::CurrentBarFrame.data();
-    m_main->MainButtons[3]->click(); // 阅读课文
+    m_main->startButtons[3]->click(); // 阅读课文
     QTRY_COMPARE(g::CurrentFrame->objectName(), QString("TextFrame01"));
     QCOMPARE(g::CurrentBarFrame.data(), group.data());
 }
 
 void TestShell::headerClickCancelsShortcut()
 {
-    m_main->MainButtons[0]->click();
+    m_main->startButtons[0]->click();
     m_main->sideBar()->header(1)->click(); // closes the group at once, and drops the command
     QTest::qWait(250);
     QVERIFY(!g::CurrentFrame);
-    QCOMPARE(m_main->ButtonClickFrame_BZ, 0);
+    QCOMPARE(m_main->pendingStartCommand, 0);
 }
 
 void TestShell::homeCommandReleasesFrameAndButtons()
 {
-    m_main->MainButtons[0]->click();
+    m_main->startButtons[0]->click();
     QTRY_VERIFY(g::CurrentFrame);
     QTest::keyClick(m_main, Qt::Key_F12);
     QTRY_VERIFY(!g::CurrentFrame);
-    QVERIFY(m_main->MainPan->isVisible());
+    QVERIFY(m_main->startPage->isVisible());
     for (auto *b : m_main->sideBar()->openFrame()->buttons())
         QVERIFY(!b->isChecked());
     QVERIFY(FakeFrame::log.contains("release WordFrame01 (current)"));
@@ -337,15 +337,15 @@ void TestShell::settingsDialogRestoreAndClose()
     QCOMPARE(dialog.windowTitle(), QString("系统设置"));
     QCOMPARE(dialog.size(), QSize(389, 433));
     // No wide blank band above the buttons.
-    const QWidget *lastGroup = dialog.sCheckBox1->parentWidget();
-    QVERIFY2(dialog.sBitBtn1->y() - lastGroup->geometry().bottom() < 50,
-             qPrintable(QString::number(dialog.sBitBtn1->y() - lastGroup->geometry().bottom())));
-    QCOMPARE(dialog.sTrackBar1->value(), 0);
-    QCOMPARE(dialog.sComboEdit1->text(), defaultMp3OutPath());
-    QVERIFY(dialog.sCheckBox1->isChecked());
-    dialog.sTrackBar1->setValue(30);
-    dialog.sCheckBox2->setChecked(true);
-    dialog.sBitBtn1->click();
+    const QWidget *lastGroup = dialog.soundCuesBox->parentWidget();
+    QVERIFY2(dialog.okButton->y() - lastGroup->geometry().bottom() < 50,
+             qPrintable(QString::number(dialog.okButton->y() - lastGroup->geometry().bottom())));
+    QCOMPARE(dialog.tempoSlider->value(), 0);
+    QCOMPARE(dialog.outputFolderEdit->text(), defaultMp3OutPath());
+    QVERIFY(dialog.soundCuesBox->isChecked());
+    dialog.tempoSlider->setValue(30);
+    dialog.restoreDefaultsBox->setChecked(true);
+    dialog.okButton->click();
     QCOMPARE(settings().ReadInteger("System", "Tempo", 5), 0);
     QCOMPARE(settings().ReadInteger("WordMini", "JGTime", 1), 2);
     QCOMPARE(settings().ReadInteger("MP3Out", "JGTime", 1), 2);
@@ -354,22 +354,22 @@ void TestShell::settingsDialogRestoreAndClose()
 
     // Without restore OK writes the three values; closing stops the sample clip.
     dialog.show();
-    dialog.sTrackBar1->setValue(-20);
-    dialog.sCheckBox1->setChecked(false);
-    dialog.sSpeedButton1->click();
+    dialog.tempoSlider->setValue(-20);
+    dialog.soundCuesBox->setChecked(false);
+    dialog.sampleButton->click();
     QCOMPARE(player().GetPlayerStatus(2), 1);
     QFile temp(m_home->file("Temp/extra.tmp"));
     QVERIFY(temp.open(QIODevice::WriteOnly));
     temp.close();
-    dialog.sBitBtn1->click();
+    dialog.okButton->click();
     QCOMPARE(player().GetPlayerStatus(2), 0);
     QVERIFY(!QFile::exists(m_home->file("Temp/extra.tmp")));
     QCOMPARE(settings().ReadInteger("System", "Tempo", 0), -20);
     QCOMPARE(settings().ReadBool("System", "Sound_TS", true), false);
     // Cancel writes nothing.
     dialog.show();
-    dialog.sTrackBar1->setValue(40);
-    dialog.sBitBtn2->click();
+    dialog.tempoSlider->setValue(40);
+    dialog.cancelButton->click();
     QCOMPARE(settings().ReadInteger("System", "Tempo", 0), -20);
 }
 
@@ -492,14 +492,14 @@ void TestShell::idleMainWindowWakesOncePerShownSecond()
     } count;
     QTRY_VERIFY(m_main->isVisible());
     QTest::qWait(300); // the window's own start-up work is done
-    const qint64 from = (clock::tickCount() - m_main->Old_Time) / 1000;
+    const qint64 from = (clock::tickCount() - m_main->startedAt) / 1000;
     qApp->installEventFilter(&count);
     QEventLoop idle;
     QTimer::singleShot(3000, &idle, &QEventLoop::quit); // one timer event of the test's own
     idle.exec();
     qApp->removeEventFilter(&count);
-    const qint64 to = (clock::tickCount() - m_main->Old_Time) / 1000;
-    QCOMPARE(m_main->StudyTimePanel->text(), MainForm::studyTimeText(to * 1000));
+    const qint64 to = (clock::tickCount() - m_main->startedAt) / 1000;
+    QCOMPARE(m_main->studyTimePanel->text(), MainForm::studyTimeText(to * 1000));
     QVERIFY2(
         count.timers <= int(to - from) + 2,
         qPrintable(QStringLiteral("%1 timer events for %2 shown changes").arg(count.timers).arg(to - from)));

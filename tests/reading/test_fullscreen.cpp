@@ -185,7 +185,7 @@ void TestFullScreen::menuStartsStopsAndChoosesLessons()
 {
     ReadingSession s;
     QVERIFY(s.open(QStringLiteral("Hoshi第6课")));
-    s.main->InitLesson_Menu(); // a second build inserts nothing more
+    s.main->buildLessonMenu(); // a second build inserts nothing more
     QStringList captions;
     for (QAction *a : popup(s)->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());

@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(choiceHint("ア", "a", true, false), QStringLiteral("ア"));
         QCOMPARE(choiceHint("ア", "a", false, true), QStringLiteral("a"));
         QCOMPARE(choiceHint("ア", "a", false, false), QString());
-        QCOMPARE(MainForm::StrFormat(QStringLiteral("きゃ")), QStringLiteral("※※"));
+        QCOMPARE(MainForm::romanisationText(QStringLiteral("きゃ")), QStringLiteral("※※"));
         QCOMPARE(toKatakana(QStringLiteral("きゃん")), QStringLiteral("キャン"));
     }
 };

@@ -35,9 +35,9 @@ ShellFixture::ShellFixture(Registration registerModules, std::unique_ptr<AudioSe
 ShellFixture::~ShellFixture()
 {
     if (g::RetiredFrame)
-        main->MyFreeAndNil(g::RetiredFrame);
+        main->releaseFrame(g::RetiredFrame);
     if (g::CurrentFrame)
-        main->MyFreeAndNil(g::CurrentFrame);
+        main->releaseFrame(g::CurrentFrame);
     delete main;
     delete about;
     shell.reset();
@@ -58,5 +58,5 @@ WorkFrame *ShellFixture::open(int group, const QString &button)
 
 void ShellFixture::closeFrame()
 {
-    main->MyFreeAndNil(g::CurrentFrame);
+    main->releaseFrame(g::CurrentFrame);
 }

@@ -1024,7 +1024,7 @@ void TestWordFrame01::spectrumTakesTheNewSkin()
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
     for (int preset : {1, 4}) {
-        s.main->ChangeSkinColor(preset);
+        s.main->changeSkinColor(preset);
         const SkinPreset *skin = skinPreset(preset);
         const QColor expected = tintedPalette(skin->saturation, skin->hueOffset).color(QPalette::Window);
         QWidget *view = child<QWidget>(f, "SpectrumView");
