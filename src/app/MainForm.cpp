@@ -694,12 +694,12 @@ void MainForm::updateFrame()
     }
 }
 
-void MainForm::releaseFrame(QPointer<WorkFrame> &frame, Release release)
+void MainForm::releaseFrame(QPointer<WorkFrame> &slot, Release release)
 {
     g::CurrentStudyMode = 0;
-    WorkFrame *frame = frame;
+    WorkFrame *frame = slot;
     if (!frame) {
-        frame = nullptr;
+        slot = nullptr;
         return;
     }
     // A release step that fails (a save that cannot be written) is reported once; the frame
@@ -722,7 +722,7 @@ void MainForm::releaseFrame(QPointer<WorkFrame> &frame, Release release)
         audio.releaseRecording();
     if (actions.testFlag(WorkFrame::Release::EmptyTemp))
         AboutForm::emptyFolder(programPath(QStringLiteral("Temp")));
-    frame = nullptr;
+    slot = nullptr;
     delete frame;
 }
 

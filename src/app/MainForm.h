@@ -36,7 +36,7 @@ public:
     void updateFrame();
     // Releases a frame: its release step (saving), its release actions, then the frame.
     enum class Release { Saving, WithoutSaving };
-    void releaseFrame(QPointer<WorkFrame> &frame, Release release = Release::Saving);
+    void releaseFrame(QPointer<WorkFrame> &slot, Release release = Release::Saving);
     void buildLessonMenu();
     void onLessonMenuTriggered(QAction *item);
     void changeSkinColor(int SkinColor);
