@@ -1,6 +1,7 @@
 // The repeat-after tool: its list logic on its own, then the frame opened from the side bar
 // and driven by its controls against the test course.
 
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "TestHome.h"
 #include "TestNeeds.h"
@@ -41,23 +42,6 @@ using namespace hoshi::speech;
 
 namespace {
 
-// Records the clips asked of it instead of playing them.
-class ClipLog : public AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        double tempo;
-        bool mute;
-    };
-    QList<Clip> clips;
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, tempo, mute});
-    }
-};
-
 struct Session : ShellFixture
 {
     explicit Session(std::unique_ptr<AudioService> audio = {})
@@ -76,7 +60,7 @@ struct Session : ShellFixture
         QSignalSpy built(frame, &VoiceRepeatFrame::listBuilt);
         return built.wait(3000);
     }
-    ClipLog &log() { return static_cast<ClipLog &>(*audio); }
+    FakeAudio &log() { return static_cast<FakeAudio &>(*audio); }
     QAction *menuItem(const QString &lesson) const
     {
         for (QAction *a : main->lessonMenu()->actions())
@@ -294,7 +278,7 @@ void TestVoiceRepeat::workingTableKeepsOrderAndNulls()
 
 void TestVoiceRepeat::opensWithStoredOptionsAndPlaysFirstItem()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     cfg::System::Tempo.write(-20);
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
@@ -328,7 +312,7 @@ void TestVoiceRepeat::opensWithStoredOptionsAndPlaysFirstItem()
 
 void TestVoiceRepeat::startPageShortcutOpensTheFrame()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     s.main->show();
     auto *shortcut = s.main->findChild<QToolButton *>(QStringLiteral("Main_SpeedButton_05"));
     QVERIFY(shortcut && shortcut->isEnabled());
@@ -339,7 +323,7 @@ void TestVoiceRepeat::startPageShortcutOpensTheFrame()
 
 void TestVoiceRepeat::movingShowsAndPlaysEachItem()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     QPushButton *previous = button(f, "previousButton");
@@ -369,7 +353,7 @@ void TestVoiceRepeat::movingShowsAndPlaysEachItem()
 
 void TestVoiceRepeat::tempoAppliesToTheNextPlayOnly()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     const qsizetype played = s.log().clips.size();
@@ -382,7 +366,7 @@ void TestVoiceRepeat::tempoAppliesToTheNextPlayOnly()
 
 void TestVoiceRepeat::contentSwitchRestoresItsLesson()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     auto *words = child<QRadioButton>(f, "wordsRadio");
@@ -447,7 +431,7 @@ void TestVoiceRepeat::contentSwitchRestoresItsLesson()
 
 void TestVoiceRepeat::randomOrderRebuildsTheSameItems()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     auto *random = child<QCheckBox>(f, "randomOrderCheck");
@@ -472,7 +456,7 @@ void TestVoiceRepeat::randomOrderRebuildsTheSameItems()
 
 void TestVoiceRepeat::hintAndKeyboardOpenTheLessonMenu()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     s.main->show();
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
@@ -539,7 +523,7 @@ void TestVoiceRepeat::recordsWithoutLimitAndPlaysBack()
 
 void TestVoiceRepeat::courseTextsFitAtMinimumSize()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     s.main->resize(s.main->minimumSize());
     s.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.main));
