@@ -139,6 +139,7 @@ namespace WordTemp {
 inline const QString Table = QStringLiteral("WordTemp");
 inline const QString ID = QStringLiteral("ID");
 inline const QString JapaneseFull = QStringLiteral("JapaneseFull");
+inline const QString FlStrDisp = QStringLiteral("FlStrDisp"); // the game's name for JapaneseFull
 inline const QString HanZi = QStringLiteral("HanZi");
 inline const QString JiaMing = QStringLiteral("JiaMing");
 inline const QString Roma = QStringLiteral("Roma");

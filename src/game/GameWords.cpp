@@ -5,6 +5,7 @@
 #include "content/CourseSchema.h"
 #include "content/Query.h"
 #include "content/Sql.h"
+#include "content/WorkingTable.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -92,10 +93,8 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
 
     recreateWorkingTables(memory);
     Transaction tx(memory);
-    Statement word(memory,
-                   QStringLiteral("insert into WordTemp (FlStrDisp, HanZi, JiaMing, Roma, CiXing, CiYi, "
-                                  "Lesson, SoundCode, GD_Flag) values (:disp, :hanzi, :kana, :roma, "
-                                  ":pos, :meaning, :lesson, :code, '0')"));
+    content::WorkingWordInsert word(memory, WordTemp, schema::WordTemp::FlStrDisp,
+                                    content::WorkingWordInsert::Mark::Cleared);
     // A word's SoundTemp row takes the ID of its WordTemp row, so that a round finds its texts by it.
     Statement sound(memory, QStringLiteral("insert into SoundTemp (ID, FullDispStr, CiYi, SoundCode) "
                                            "values (:id, :disp, :meaning, :code)"));
@@ -116,17 +115,11 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
         std::optional<int> accent;
         if (query.hasField(schema::DanCi::Accent) && !query.fieldIsNull(schema::DanCi::Accent))
             accent = query.field(schema::DanCi::Accent).toInt();
-        word.bindText(QStringLiteral("disp"), hanzi.isEmpty() ? kana : hanzi);
-        word.bindText(QStringLiteral("hanzi"), hanzi);
-        word.bindText(QStringLiteral("kana"), kana);
-        word.bind(QStringLiteral("roma"), query.field(QStringLiteral("Roma")));
-        word.bind(QStringLiteral("pos"), query.field(QStringLiteral("CiXing")));
-        word.bindText(QStringLiteral("meaning"), meaning);
-        word.bind(QStringLiteral("lesson"), query.field(QStringLiteral("Lesson")));
-        word.bindText(QStringLiteral("code"), code);
-        word.run();
-        word.reset();
-        sound.bindInt(QStringLiteral("id"), memory.lastInsertRowId());
+        // Kanji, meaning and code are stored as text: a word without kanji has an empty one, not NULL.
+        const qint64 id = word.insert(
+            {hanzi.isEmpty() ? kana : hanzi, hanzi, kana, query.field(QStringLiteral("Roma")),
+             query.field(QStringLiteral("CiXing")), meaning, query.field(QStringLiteral("Lesson")), code});
+        sound.bindInt(QStringLiteral("id"), id);
         sound.bindText(QStringLiteral("disp"), wordDisplayForm(hanzi, kana, accent));
         sound.bindText(QStringLiteral("meaning"), storedMeaning);
         sound.bindText(QStringLiteral("code"), code);
