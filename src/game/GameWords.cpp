@@ -100,25 +100,25 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
                                            "values (:id, :disp, :meaning, :code)"));
     for (int number : order) {
         query.moveTo(number);
-        const QString storedMeaning = query.fieldText(QStringLiteral("CiYi"));
+        const QString storedMeaning = query.fieldText(schema::DanCi::CiYi);
         const QString meaning = DecodeChineseField(storedMeaning, wordKey);
         if (meaning.isEmpty())
             continue;
-        const QString hanzi = query.fieldIsNull(QStringLiteral("HanZi"))
+        const QString hanzi = query.fieldIsNull(schema::DanCi::HanZi)
                                   ? QString()
-                                  : DecodeJapaneseField(query.fieldText(QStringLiteral("HanZi")), wordKey);
-        const QString kana = query.fieldIsNull(QStringLiteral("JiaMing"))
+                                  : DecodeJapaneseField(query.fieldText(schema::DanCi::HanZi), wordKey);
+        const QString kana = query.fieldIsNull(schema::DanCi::JiaMing)
                                  ? QString()
-                                 : DecodeJapaneseField(query.fieldText(QStringLiteral("JiaMing")), wordKey);
-        const QString code = query.fieldText(QStringLiteral("SoundCode"));
+                                 : DecodeJapaneseField(query.fieldText(schema::DanCi::JiaMing), wordKey);
+        const QString code = query.fieldText(schema::DanCi::SoundCode);
         // Older word tables have no accent column: their words show no mark.
         std::optional<int> accent;
         if (query.hasField(schema::DanCi::Accent) && !query.fieldIsNull(schema::DanCi::Accent))
             accent = query.field(schema::DanCi::Accent).toInt();
         // Kanji, meaning and code are stored as text: a word without kanji has an empty one, not NULL.
-        const qint64 id = word.insert(
-            {hanzi.isEmpty() ? kana : hanzi, hanzi, kana, query.field(QStringLiteral("Roma")),
-             query.field(QStringLiteral("CiXing")), meaning, query.field(QStringLiteral("Lesson")), code});
+        const qint64 id = word.insert({hanzi.isEmpty() ? kana : hanzi, hanzi, kana,
+                                       query.field(schema::DanCi::Roma), query.field(schema::DanCi::CiXing),
+                                       meaning, query.field(schema::DanCi::Lesson), code});
         sound.bindInt(QStringLiteral("id"), id);
         sound.bindText(QStringLiteral("disp"), wordDisplayForm(hanzi, kana, accent));
         sound.bindText(QStringLiteral("meaning"), storedMeaning);
@@ -165,7 +165,7 @@ int wordsLeft(Database &memory)
 QList<QByteArray> loadIcons(Database &resource)
 {
     QList<QByteArray> icons;
-    if (!resource.tableExists(QStringLiteral("ICO")))
+    if (!resource.tableExists(schema::ICO::Table))
         return icons;
     Statement all(resource, QStringLiteral("select ICO from ICO order by rowid"));
     while (all.step())

@@ -1,5 +1,6 @@
 #include "speech/RepeatList.h"
 
+#include "content/CourseSchema.h"
 #include "content/Sql.h"
 #include "content/TableCursor.h"
 #include "content/WorkingTable.h"
@@ -125,7 +126,7 @@ ItemTexts currentTexts(const TableCursor &table, LearnContent content)
     if (content == LearnContent::Sentences) {
         if (table.isEmpty())
             return {};
-        return {table.text(QStringLiteral("JuZi")), {}, table.text(QStringLiteral("JuYi"))};
+        return {table.text(schema::TextTemp::JuZi), {}, table.text(schema::TextTemp::JuYi)};
     }
     if (table.isEmpty())
         return {{}, {}, Nothing};
@@ -135,11 +136,11 @@ ItemTexts currentTexts(const TableCursor &table, LearnContent content)
         return table.text(field);
     };
     content::Word word;
-    word.hanZi = optional(QStringLiteral("HanZi"));
-    word.jiaMing = table.text(QStringLiteral("JiaMing"));
-    word.roma = table.text(QStringLiteral("Roma"));
-    word.ciXing = optional(QStringLiteral("CiXing"));
-    word.ciYi = optional(QStringLiteral("CiYi"));
+    word.hanZi = optional(schema::WordTemp::HanZi);
+    word.jiaMing = table.text(schema::WordTemp::JiaMing);
+    word.roma = table.text(schema::WordTemp::Roma);
+    word.ciXing = optional(schema::WordTemp::CiXing);
+    word.ciYi = optional(schema::WordTemp::CiYi);
     return wordTexts(word);
 }
 
