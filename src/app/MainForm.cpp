@@ -18,6 +18,7 @@
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
 #include "content/ProgramFolder.h"
 #include "content/Query.h"
 #include "widgets/BalloonHint.h"
@@ -743,7 +744,7 @@ void MainForm::buildLessonMenu()
     int row = 0;
     for (table.first(); !table.eof(); table.next()) {
         ++row;
-        const QString lesson = table.fieldText(QStringLiteral("Lesson"));
+        const QString lesson = table.fieldText(schema::D_Lesson::Lesson);
         QAction *item = m_lessonMenu->addAction(lesson);
         item->setStatusTip(QString::number(row));
         item->setData(2); // group index of the lesson items

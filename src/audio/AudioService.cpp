@@ -59,7 +59,7 @@ void AudioService::playClip(const QString &soundCode, double tempo, bool mute)
     query.setParam(QStringLiteral("dept1"), soundCode);
     query.open();
     m_lastClipDatabase = where->databaseName;
-    const QByteArray clip = query.isEmpty() ? QByteArray() : query.fieldBlob(QStringLiteral("Sound"));
+    const QByteArray clip = query.isEmpty() ? QByteArray() : query.fieldBlob(schema::ClipTable::Sound);
     if (clip.isEmpty()) {
         emit clipMissing(soundCode);
         m_missingClipDone.start();

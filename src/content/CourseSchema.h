@@ -139,6 +139,7 @@ namespace WordTemp {
 inline const QString Table = QStringLiteral("WordTemp");
 inline const QString ID = QStringLiteral("ID");
 inline const QString JapaneseFull = QStringLiteral("JapaneseFull");
+inline const QString FlStrDisp = QStringLiteral("FlStrDisp"); // the game's name for JapaneseFull
 inline const QString HanZi = QStringLiteral("HanZi");
 inline const QString JiaMing = QStringLiteral("JiaMing");
 inline const QString Roma = QStringLiteral("Roma");
@@ -148,6 +149,16 @@ inline const QString Lesson = QStringLiteral("Lesson");
 inline const QString SoundCode = QStringLiteral("SoundCode");
 inline const QString GD_Flag = QStringLiteral("GD_Flag");
 } // namespace WordTemp
+
+// The sentence rows a tool copies a lesson's KeWen rows into in MEMORY, decoded: the text
+// reader's TextTemp, and the repeat tool's working table when it steps through sentences.
+namespace TextTemp {
+inline const QString Table = QStringLiteral("TextTemp");
+inline const QString JuZi = QStringLiteral("JuZi");
+inline const QString JuYi = QStringLiteral("JuYi");
+inline const QString Lesson = QStringLiteral("Lesson");
+inline const QString SoundCode = QStringLiteral("SoundCode");
+} // namespace TextTemp
 
 // The unfinished-word store ("UnFinishedDB"): copies of WordTemp per word frame.
 namespace UnFinished {

@@ -11,14 +11,14 @@
 
 namespace hoshi {
 
-namespace {
-
 QString quoteIdentifier(const QString &name)
 {
     QString q = name;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
+
+namespace {
 
 // SQLCipher runs PBKDF2 over a passphrase on every open, which costs tens of milliseconds;
 // clip databases are reopened for every lookup. The password is therefore hashed once

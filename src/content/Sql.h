@@ -149,6 +149,9 @@ private:
     QString m_sql;
 };
 
+// `name` as an SQL identifier: in double quotes, with each double quote inside doubled.
+QString quoteIdentifier(const QString &name);
+
 // Copies `table` of `from` with its schema and rows into `to` as `newName`, replacing a
 // table of that name there. Runs in one transaction on the target: a failure leaves the
 // previous table untouched.

@@ -1,19 +1,9 @@
 #include "content/TableCursor.h"
 
 #include "content/ContentDatabases.h"
+#include "content/Sql.h"
 
 namespace hoshi {
-
-namespace {
-
-QString quoteIdentifier(const QString &name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-} // namespace
 
 TableCursor::TableCursor(const QString &databaseName, const QString &table, QObject *parent)
     : QObject(parent), m_databaseName(databaseName), m_table(table)

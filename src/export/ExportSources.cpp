@@ -16,7 +16,7 @@ QStringList lessonNames(Content content)
     query.open();
     QStringList names;
     for (query.first(); !query.eof(); query.next())
-        names << query.fieldText(QStringLiteral("Lesson"));
+        names << query.fieldText(schema::D_Lesson::Lesson);
     return names;
 }
 
@@ -30,13 +30,13 @@ QList<ExportItem> exportItems(Content content, const QString &lesson)
         words ? ContentDatabases::instance().wordKey() : ContentDatabases::instance().textKey();
     QList<ExportItem> items;
     for (query.first(); !query.eof(); query.next()) {
-        ExportItem item{query.fieldText(QStringLiteral("SoundCode")), {}};
+        ExportItem item{query.fieldText(words ? schema::DanCi::SoundCode : schema::KeWen::SoundCode), {}};
         if (words) {
-            item.text = DecodeJapaneseField(query.fieldText(QStringLiteral("HanZi")), key);
+            item.text = DecodeJapaneseField(query.fieldText(schema::DanCi::HanZi), key);
             if (item.text.isEmpty())
-                item.text = DecodeJapaneseField(query.fieldText(QStringLiteral("JiaMing")), key);
+                item.text = DecodeJapaneseField(query.fieldText(schema::DanCi::JiaMing), key);
         } else {
-            item.text = DecodeJapaneseField(query.fieldText(QStringLiteral("JuZi")), key);
+            item.text = DecodeJapaneseField(query.fieldText(schema::KeWen::JuZi), key);
         }
         items << item;
     }
@@ -55,7 +55,7 @@ bool fetchClip(const QString &code, const QString &path)
         query.selectSoundCode(where->table, code);
         query.open();
         if (!query.isEmpty())
-            clip = query.fieldBlob(QStringLiteral("Sound"));
+            clip = query.fieldBlob(schema::ClipTable::Sound);
     } catch (const std::exception &) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "content/CourseSchema.h"
 #include "content/Query.h"
 #include "content/Sql.h"
+#include "content/WorkingTable.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -92,41 +93,33 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
 
     recreateWorkingTables(memory);
     Transaction tx(memory);
-    Statement word(memory,
-                   QStringLiteral("insert into WordTemp (FlStrDisp, HanZi, JiaMing, Roma, CiXing, CiYi, "
-                                  "Lesson, SoundCode, GD_Flag) values (:disp, :hanzi, :kana, :roma, "
-                                  ":pos, :meaning, :lesson, :code, '0')"));
+    content::WorkingWordInsert word(memory, WordTemp, schema::WordTemp::FlStrDisp,
+                                    content::WorkingWordInsert::Mark::Cleared);
     // A word's SoundTemp row takes the ID of its WordTemp row, so that a round finds its texts by it.
     Statement sound(memory, QStringLiteral("insert into SoundTemp (ID, FullDispStr, CiYi, SoundCode) "
                                            "values (:id, :disp, :meaning, :code)"));
     for (int number : order) {
         query.moveTo(number);
-        const QString storedMeaning = query.fieldText(QStringLiteral("CiYi"));
+        const QString storedMeaning = query.fieldText(schema::DanCi::CiYi);
         const QString meaning = DecodeChineseField(storedMeaning, wordKey);
         if (meaning.isEmpty())
             continue;
-        const QString hanzi = query.fieldIsNull(QStringLiteral("HanZi"))
+        const QString hanzi = query.fieldIsNull(schema::DanCi::HanZi)
                                   ? QString()
-                                  : DecodeJapaneseField(query.fieldText(QStringLiteral("HanZi")), wordKey);
-        const QString kana = query.fieldIsNull(QStringLiteral("JiaMing"))
+                                  : DecodeJapaneseField(query.fieldText(schema::DanCi::HanZi), wordKey);
+        const QString kana = query.fieldIsNull(schema::DanCi::JiaMing)
                                  ? QString()
-                                 : DecodeJapaneseField(query.fieldText(QStringLiteral("JiaMing")), wordKey);
-        const QString code = query.fieldText(QStringLiteral("SoundCode"));
+                                 : DecodeJapaneseField(query.fieldText(schema::DanCi::JiaMing), wordKey);
+        const QString code = query.fieldText(schema::DanCi::SoundCode);
         // Older word tables have no accent column: their words show no mark.
         std::optional<int> accent;
         if (query.hasField(schema::DanCi::Accent) && !query.fieldIsNull(schema::DanCi::Accent))
             accent = query.field(schema::DanCi::Accent).toInt();
-        word.bindText(QStringLiteral("disp"), hanzi.isEmpty() ? kana : hanzi);
-        word.bindText(QStringLiteral("hanzi"), hanzi);
-        word.bindText(QStringLiteral("kana"), kana);
-        word.bind(QStringLiteral("roma"), query.field(QStringLiteral("Roma")));
-        word.bind(QStringLiteral("pos"), query.field(QStringLiteral("CiXing")));
-        word.bindText(QStringLiteral("meaning"), meaning);
-        word.bind(QStringLiteral("lesson"), query.field(QStringLiteral("Lesson")));
-        word.bindText(QStringLiteral("code"), code);
-        word.run();
-        word.reset();
-        sound.bindInt(QStringLiteral("id"), memory.lastInsertRowId());
+        // Kanji, meaning and code are stored as text: a word without kanji has an empty one, not NULL.
+        const qint64 id = word.insert({hanzi.isEmpty() ? kana : hanzi, hanzi, kana,
+                                       query.field(schema::DanCi::Roma), query.field(schema::DanCi::CiXing),
+                                       meaning, query.field(schema::DanCi::Lesson), code});
+        sound.bindInt(QStringLiteral("id"), id);
         sound.bindText(QStringLiteral("disp"), wordDisplayForm(hanzi, kana, accent));
         sound.bindText(QStringLiteral("meaning"), storedMeaning);
         sound.bindText(QStringLiteral("code"), code);
@@ -172,7 +165,7 @@ int wordsLeft(Database &memory)
 QList<QByteArray> loadIcons(Database &resource)
 {
     QList<QByteArray> icons;
-    if (!resource.tableExists(QStringLiteral("ICO")))
+    if (!resource.tableExists(schema::ICO::Table))
         return icons;
     Statement all(resource, QStringLiteral("select ICO from ICO order by rowid"));
     while (all.step())

@@ -9,6 +9,7 @@
 #include "app/StoredLesson.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "reading/MiniWordList.h"
 #include "widgets/BalloonHint.h"
@@ -254,7 +255,7 @@ void MiniForm::nextStep()
 
 void MiniForm::playCurrentWord()
 {
-    m_shell.audio().playClip(m_wordMini->text(QStringLiteral("SoundCode")), m_tempo, m_mute);
+    m_shell.audio().playClip(m_wordMini->text(schema::WordTemp::SoundCode), m_tempo, m_mute);
 }
 
 void MiniForm::clearLabels()

@@ -2,6 +2,7 @@
 
 #include "content/CourseData.h"
 #include "content/Sql.h"
+#include "content/WorkingTable.h"
 
 namespace hoshi::reading {
 
@@ -44,22 +45,12 @@ int loadWordMini(Database &db, const QString &lesson, bool randomOrder, const wo
     if (source.isEmpty())
         return 0;
     Transaction tx(db);
-    Statement insert(db,
-                     QStringLiteral("insert into WordMini (JapaneseFull, HanZi, JiaMing, Roma, CiXing, CiYi, "
-                                    "Lesson, SoundCode) values "
-                                    "(:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code)"));
+    content::WorkingWordInsert insert(db, WordMiniTable);
     for (const QString &k : order) {
         const content::Word &w = source.at(k.toInt() - 1);
-        insert.bind(QStringLiteral("full"), w.hanZi ? *w.hanZi : w.jiaMing);
-        insert.bind(QStringLiteral("hanzi"), optionalValue(w.hanZi));
-        insert.bind(QStringLiteral("kana"), w.jiaMing);
-        insert.bind(QStringLiteral("roma"), textOrNull(w.roma));
-        insert.bind(QStringLiteral("pos"), optionalValue(w.ciXing));
-        insert.bind(QStringLiteral("meaning"), optionalValue(w.ciYi));
-        insert.bind(QStringLiteral("lesson"), textOrNull(w.lesson));
-        insert.bind(QStringLiteral("code"), textOrNull(w.soundCode));
-        insert.run();
-        insert.reset();
+        insert.insert({w.hanZi ? *w.hanZi : w.jiaMing, optionalValue(w.hanZi), w.jiaMing, textOrNull(w.roma),
+                       optionalValue(w.ciXing), optionalValue(w.ciYi), textOrNull(w.lesson),
+                       textOrNull(w.soundCode)});
     }
     tx.commit();
     return int(source.size());

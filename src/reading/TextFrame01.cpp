@@ -6,6 +6,7 @@
 #include "app/StoredLesson.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
 #include "content/Query.h"
 #include "content/TableCursor.h"
 #include "reading/TextLesson.h"
@@ -191,8 +192,8 @@ void TextFrame01::onRowChanged()
 void TextFrame01::showCurrent()
 {
     const bool hasRow = m_cursor->isOpen() && !m_cursor->isEmpty();
-    setTextAndName(m_japaneseLabel, hasRow ? m_cursor->text(QStringLiteral("JuZi")) : QString());
-    setTextAndName(m_chineseLabel, hasRow ? m_cursor->text(QStringLiteral("JuYi")) : QString());
+    setTextAndName(m_japaneseLabel, hasRow ? m_cursor->text(schema::TextTemp::JuZi) : QString());
+    setTextAndName(m_chineseLabel, hasRow ? m_cursor->text(schema::TextTemp::JuYi) : QString());
     setTextAndName(m_positionPanel, positionText(fullScreenRecNo(), fullScreenCount()));
     const QSignalBlocker blocker(m_sentenceList->selectionModel());
     FlagGuard syncing(m_syncingList);
@@ -206,7 +207,7 @@ void TextFrame01::playCurrent()
 {
     if (!m_cursor->isOpen() || m_cursor->isEmpty())
         return;
-    const QString code = m_cursor->text(QStringLiteral("SoundCode"));
+    const QString code = m_cursor->text(schema::TextTemp::SoundCode);
     if (code.isEmpty())
         return; // nothing to read, so a running cycle does not advance
     audio().playClip(code, m_tempoSlider->value(), m_muteCheck->isChecked());

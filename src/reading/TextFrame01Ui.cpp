@@ -3,6 +3,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/LessonLabel.h"
 
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/TempoSlider.h"
@@ -199,7 +200,7 @@ void TextFrame01::buildSentenceList()
     m_sentenceList = named(new QTableView(this), "DBGridEh1");
     m_model = new TableCursorModel(
         m_cursor,
-        {{QStringLiteral("JuZi"), QStringLiteral("日文")}, {QStringLiteral("JuYi"), QStringLiteral("中文")}},
+        {{schema::TextTemp::JuZi, QStringLiteral("日文")}, {schema::TextTemp::JuYi, QStringLiteral("中文")}},
         this);
     m_sentenceList->setModel(m_model);
     m_sentenceList->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #include "reading/TextLesson.h"
 
 #include "content/ConvertCode.h"
+#include "content/CourseSchema.h"
 #include "content/Query.h"
 #include "content/Sql.h"
 
@@ -77,11 +78,11 @@ int fillWorkingTable(Query &source, Database &memory, const QString &textKey)
     int rows = 0;
     for (source.first(); !source.eof(); source.next()) {
         insert.bindText(QStringLiteral("juzi"),
-                        DecodeJapaneseField(source.fieldText(QStringLiteral("JuZi")), textKey));
+                        DecodeJapaneseField(source.fieldText(schema::KeWen::JuZi), textKey));
         insert.bindText(QStringLiteral("juyi"),
-                        DecodeChineseField(source.fieldText(QStringLiteral("JuYi")), textKey));
-        insert.bind(QStringLiteral("lesson"), source.field(QStringLiteral("Lesson")));
-        insert.bind(QStringLiteral("code"), source.field(QStringLiteral("SoundCode")));
+                        DecodeChineseField(source.fieldText(schema::KeWen::JuYi), textKey));
+        insert.bind(QStringLiteral("lesson"), source.field(schema::KeWen::Lesson));
+        insert.bind(QStringLiteral("code"), source.field(schema::KeWen::SoundCode));
         insert.run();
         insert.reset();
         ++rows;

@@ -2,6 +2,8 @@
 // The texts of a lesson: its parts ("前文", "会话", "读解文", "全部内容"), the selection of
 // its sentences from `KeWen` and the decoded working table `TextTemp` that the reader shows.
 
+#include "content/CourseSchema.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ class Query;
 namespace hoshi::reading {
 
 inline const QString AllParts = QStringLiteral("全部内容");
-inline const QString WorkingTable = QStringLiteral("TextTemp");
+inline const QString &WorkingTable = schema::TextTemp::Table;
 
 // The parts offered for a lesson name of the catalogue: lessons 2 to 5 have 前文 and 会话,
 // lessons 6 to 20 also 读解文, each list ending with 全部内容; other names have none.

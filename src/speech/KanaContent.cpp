@@ -2,6 +2,7 @@
 
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
 #include "content/Query.h"
 
 #include <QFile>
@@ -12,10 +13,10 @@ namespace {
 
 KanaRecord recordOf(const Query &q)
 {
-    return {q.fieldText(QStringLiteral("ChaXunBZ")), q.fieldText(QStringLiteral("PingJia")),
-            q.fieldText(QStringLiteral("PianJia")),  q.fieldText(QStringLiteral("LuoMa")),
-            q.fieldText(QStringLiteral("Type")),     q.fieldBlob(QStringLiteral("FaYin")),
-            q.fieldBlob(QStringLiteral("Sound"))};
+    return {q.fieldText(schema::Voice::ChaXunBZ), q.fieldText(schema::Voice::PingJia),
+            q.fieldText(schema::Voice::PianJia),  q.fieldText(schema::Voice::LuoMa),
+            q.fieldText(schema::Voice::Type),     q.fieldBlob(schema::Voice::FaYin),
+            q.fieldBlob(schema::Voice::Sound)};
 }
 
 } // namespace
@@ -70,9 +71,8 @@ QVector<ExampleWord> loadExamples(const QString &code)
     q.open();
     QVector<ExampleWord> words;
     for (q.first(); !q.eof(); q.next())
-        words << ExampleWord{q.fieldText(QStringLiteral("Japanese_HanZhi")),
-                             q.fieldText(QStringLiteral("Japanese_JiaMing")),
-                             q.fieldText(QStringLiteral("Chinese"))};
+        words << ExampleWord{q.fieldText(schema::Word::Japanese_HanZhi),
+                             q.fieldText(schema::Word::Japanese_JiaMing), q.fieldText(schema::Word::Chinese)};
     return words;
 }
 

@@ -1,7 +1,9 @@
 #include "speech/RepeatList.h"
 
+#include "content/CourseSchema.h"
 #include "content/Sql.h"
 #include "content/TableCursor.h"
+#include "content/WorkingTable.h"
 
 #include <QRandomGenerator>
 
@@ -33,21 +35,15 @@ void recreate(Database &db, const QString &columns)
                              "  );"));
 }
 
-template <typename Row, typename Bind>
-void fill(Database &db, const QList<Row> &rows, const QStringList &order, const QString &insertSql, Bind bind)
+// Inserts the rows in `order` (1-based numbers; others are skipped) in one transaction.
+template <typename Row, typename Insert>
+void fill(Database &db, const QList<Row> &rows, const QStringList &order, Insert insert)
 {
     Transaction tx(db);
-    Statement insert(db, insertSql);
     for (const QString &number : order) {
         const int index = number.toInt() - 1;
-        if (index < 0 || index >= rows.size())
-            continue;
-        const Row &row = rows.at(index);
-        bind(insert, row);
-        insert.bind(QStringLiteral("lesson"), textOrNull(row.lesson));
-        insert.bind(QStringLiteral("code"), textOrNull(row.soundCode));
-        insert.run();
-        insert.reset();
+        if (index >= 0 && index < rows.size())
+            insert(rows.at(index));
     }
     tx.commit();
 }
@@ -85,30 +81,28 @@ void fillWordTextTemp(Database &db, const QList<content::Word> &words, const QSt
                                 "  Roma VARCHAR(200),\n"
                                 "  CiXing VARCHAR(10),\n"
                                 "  CiYi VARCHAR(200),\n"));
-    fill(db, words, order,
-         QStringLiteral("insert into WordTextTemp (JapaneseFull, HanZi, JiaMing, Roma, CiXing, CiYi, Lesson, "
-                        "SoundCode) values (:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code)"),
-         [](Statement &insert, const content::Word &w) {
-             insert.bind(QStringLiteral("full"), w.hanZi ? *w.hanZi : w.jiaMing);
-             insert.bind(QStringLiteral("hanzi"), optionalValue(w.hanZi));
-             insert.bind(QStringLiteral("kana"), w.jiaMing);
-             insert.bind(QStringLiteral("roma"), textOrNull(w.roma));
-             insert.bind(QStringLiteral("pos"), optionalValue(w.ciXing));
-             insert.bind(QStringLiteral("meaning"), optionalValue(w.ciYi));
-         });
+    content::WorkingWordInsert insert(db, WordTextTempTable);
+    fill(db, words, order, [&insert](const content::Word &w) {
+        insert.insert({w.hanZi ? *w.hanZi : w.jiaMing, optionalValue(w.hanZi), w.jiaMing, textOrNull(w.roma),
+                       optionalValue(w.ciXing), optionalValue(w.ciYi), textOrNull(w.lesson),
+                       textOrNull(w.soundCode)});
+    });
 }
 
 void fillWordTextTemp(Database &db, const QList<content::Sentence> &sentences, const QStringList &order)
 {
     recreate(db, QStringLiteral("  JuZi VARCHAR(500),\n"
                                 "  JuYi VARCHAR(500),\n"));
-    fill(db, sentences, order,
-         QStringLiteral("insert into WordTextTemp (JuZi, JuYi, Lesson, SoundCode) values "
-                        "(:sentence, :translation, :lesson, :code)"),
-         [](Statement &insert, const content::Sentence &s) {
-             insert.bind(QStringLiteral("sentence"), s.juZi);
-             insert.bind(QStringLiteral("translation"), s.juYi);
-         });
+    Statement insert(db, QStringLiteral("insert into WordTextTemp (JuZi, JuYi, Lesson, SoundCode) values "
+                                        "(:sentence, :translation, :lesson, :code)"));
+    fill(db, sentences, order, [&insert](const content::Sentence &s) {
+        insert.bind(QStringLiteral("sentence"), s.juZi);
+        insert.bind(QStringLiteral("translation"), s.juYi);
+        insert.bind(QStringLiteral("lesson"), textOrNull(s.lesson));
+        insert.bind(QStringLiteral("code"), textOrNull(s.soundCode));
+        insert.run();
+        insert.reset();
+    });
 }
 
 ItemTexts wordTexts(const content::Word &word)
@@ -132,7 +126,7 @@ ItemTexts currentTexts(const TableCursor &table, LearnContent content)
     if (content == LearnContent::Sentences) {
         if (table.isEmpty())
             return {};
-        return {table.text(QStringLiteral("JuZi")), {}, table.text(QStringLiteral("JuYi"))};
+        return {table.text(schema::TextTemp::JuZi), {}, table.text(schema::TextTemp::JuYi)};
     }
     if (table.isEmpty())
         return {{}, {}, Nothing};
@@ -142,11 +136,11 @@ ItemTexts currentTexts(const TableCursor &table, LearnContent content)
         return table.text(field);
     };
     content::Word word;
-    word.hanZi = optional(QStringLiteral("HanZi"));
-    word.jiaMing = table.text(QStringLiteral("JiaMing"));
-    word.roma = table.text(QStringLiteral("Roma"));
-    word.ciXing = optional(QStringLiteral("CiXing"));
-    word.ciYi = optional(QStringLiteral("CiYi"));
+    word.hanZi = optional(schema::WordTemp::HanZi);
+    word.jiaMing = table.text(schema::WordTemp::JiaMing);
+    word.roma = table.text(schema::WordTemp::Roma);
+    word.ciXing = optional(schema::WordTemp::CiXing);
+    word.ciYi = optional(schema::WordTemp::CiYi);
     return wordTexts(word);
 }
 

@@ -10,6 +10,7 @@
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "speech/TextFit.h"
 #include "widgets/BalloonHint.h"
@@ -484,7 +485,7 @@ void VoiceRepeatFrame::playCurrent(bool mute)
 {
     if (m_items->isEmpty())
         return;
-    const QString code = m_items->text(QStringLiteral("SoundCode"));
+    const QString code = m_items->text(schema::WordTemp::SoundCode);
     if (!code.isEmpty())
         audio().playClip(code, m_tempoSlider->value(), mute);
 }

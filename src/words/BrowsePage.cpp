@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/PauseInterval.h"
 #include "audio/AudioService.h"
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "words/drill/WordList.h"
 
@@ -40,9 +41,9 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->font = japaneseFont(option->font.pointSize() > 0 ? option->font.pointSize() : 11);
-        if (m_words.valueAt(index.row(), QStringLiteral("HanZi")).isNull())
+        if (m_words.valueAt(index.row(), schema::WordTemp::HanZi).isNull())
             option->text =
-                accentedKana(option->text, m_words.valueAt(index.row(), QStringLiteral("SoundCode")))
+                accentedKana(option->text, m_words.valueAt(index.row(), schema::WordTemp::SoundCode))
                     .toString();
     }
 
@@ -142,9 +143,9 @@ void BrowsePage::connectGrid(bool on)
     }
     if (!m_gridModel) {
         m_gridModel = new TableCursorModel(&m_host.wordTable(),
-                                           {{QStringLiteral("JapaneseFull"), QStringLiteral("单词")},
-                                            {QStringLiteral("CiXing"), QStringLiteral("词性")},
-                                            {QStringLiteral("CiYi"), QStringLiteral("词意")}},
+                                           {{schema::WordTemp::JapaneseFull, QStringLiteral("单词")},
+                                            {schema::WordTemp::CiXing, QStringLiteral("词性")},
+                                            {schema::WordTemp::CiYi, QStringLiteral("词意")}},
                                            this);
         m_grid->setItemDelegateForColumn(0, new JapaneseColumnDelegate(m_host.wordTable(), m_grid));
     }

@@ -8,6 +8,7 @@
 #include "app/MessageBox.h"
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "widgets/FrequencyBarsView.h"
 
@@ -224,11 +225,11 @@ void FollowReadPage::showFirstWord(bool restored)
     m_positionLabel->setText(QStringLiteral("%1/%2").arg(t.recNo()).arg(m_host.loadedCount()));
     m_wordList.clear();
     for (int row = 0; row < t.rowCount(); ++row) {
-        const QVariant hanZi = t.valueAt(row, QStringLiteral("HanZi"));
-        const QVariant jiaMing = t.valueAt(row, QStringLiteral("JiaMing"));
+        const QVariant hanZi = t.valueAt(row, schema::WordTemp::HanZi);
+        const QVariant jiaMing = t.valueAt(row, schema::WordTemp::JiaMing);
         m_wordList.append(
             restored ? headwordText(hanZi, jiaMing)
-                     : wordText(hanZi, accentedKana(jiaMing, t.valueAt(row, QStringLiteral("SoundCode")))));
+                     : wordText(hanZi, accentedKana(jiaMing, t.valueAt(row, schema::WordTemp::SoundCode))));
     }
     showCurrent(restored);
     m_playButton->click();
@@ -252,7 +253,7 @@ void FollowReadPage::showCurrent(bool resumed)
     const Neighbours neighbours =
         firstmemo::showNeighbours() ? neighboursOf(m_wordList, t.recNo(), t.rowCount()) : Neighbours{};
     showTexts(currentWordTexts(t, resumed), neighbours);
-    m_readMark->setVisible(!t.isEmpty() && t.text(QStringLiteral("GD_Flag")) == QLatin1String("1"));
+    m_readMark->setVisible(!t.isEmpty() && t.text(schema::WordTemp::GD_Flag) == QLatin1String("1"));
     setMoveButtons();
 }
 
@@ -285,7 +286,7 @@ void FollowReadPage::onMarkClicked()
     TableCursor &t = m_host.wordTable();
     if (!t.isOpen() || t.isEmpty())
         return;
-    t.setValue(QStringLiteral("GD_Flag"), QStringLiteral("1"));
+    t.setValue(schema::WordTemp::GD_Flag, QStringLiteral("1"));
     m_readMark->show();
 }
 

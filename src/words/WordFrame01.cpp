@@ -19,6 +19,7 @@
 #include "audio/AudioService.h"
 #include "audio/SoundRecorder.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "widgets/BalloonHint.h"
 
@@ -241,7 +242,7 @@ void WordFrame01::playCurrentWord()
 {
     if (!m_wordTable->isOpen() || m_wordTable->isEmpty())
         return;
-    audio().playClip(m_wordTable->text(QStringLiteral("SoundCode")), m_tempoSlider->value(),
+    audio().playClip(m_wordTable->text(schema::WordTemp::SoundCode), m_tempoSlider->value(),
                      m_muteBox->isChecked());
 }
 

@@ -3,6 +3,7 @@
 // accented words in two groups), with an audio service that records what it is asked to play
 // and plays it on the real output; helpers that click the board as a learner does.
 
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "TestHome.h"
 
@@ -22,49 +23,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <stdexcept>
-
 namespace hoshi::gametest {
 
 using namespace hoshi::game;
 using Channel = AudioService::Channel;
 
 inline const QString Game = QStringLiteral("Game01");
-
-// Records the sounds asked of it and plays them on the real output.
-class RecordingAudio : public AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        double tempo;
-        bool mute;
-    };
-    QList<Clip> clips;
-    QList<QPair<Channel, QString>> files;
-    bool failClips = false; // as for a recording that cannot be decoded
-
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, tempo, mute});
-        if (failClips)
-            throw std::runtime_error("clip cannot be decoded");
-        AudioService::playClip(code, tempo, mute);
-    }
-    bool playFile(Channel channel, const QString &path) override
-    {
-        files.append({channel, QFileInfo(path).fileName()});
-        return AudioService::playFile(channel, path);
-    }
-    QStringList fileNames() const
-    {
-        QStringList names;
-        for (const auto &f : files)
-            names << f.second;
-        return names;
-    }
-};
 
 // Lesson 9 of the game course in table order (the word without a meaning is left out): the
 // texts of the left cells, with the accent mark of every word whose accent is known, and the
@@ -85,11 +49,11 @@ inline const QStringList Lesson9Codes{
 
 struct Session : ShellFixture
 {
-    RecordingAudio *sound;
+    FakeAudio *sound; // records the sounds asked of it and plays them on the real output
 
-    Session() : ShellFixture(registerModule, std::make_unique<RecordingAudio>())
+    Session() : ShellFixture(registerModule, std::make_unique<FakeAudio>(FakeAudio::Clips::Played))
     {
-        sound = static_cast<RecordingAudio *>(audio.get());
+        sound = static_cast<FakeAudio *>(audio.get());
         // The game's course in place of the common test course.
         ContentDatabases::instance().closeAll();
         QDir(home.file(QStringLiteral("data"))).removeRecursively();

@@ -205,7 +205,7 @@ void TestGameFrame::everyClickedWordIsSpokenAndLogged()
     QCOMPARE(dealt, int(Lesson9Codes.size()));
 
     QStringList played;
-    for (const RecordingAudio::Clip &c : std::as_const(s.sound->clips))
+    for (const FakeAudio::Clip &c : std::as_const(s.sound->clips))
         played << c.code;
     QCOMPARE(played, spoken);
     QList<QPair<QString, bool>> logged;

@@ -1,7 +1,9 @@
 #pragma once
 // The program with the reading module registered, the text reader opened from its side-bar
-// button, and an audio service that notes the clips asked of it.
+// button, and an audio service that notes the clips asked of it (and with `playForReal` plays
+// them too).
 
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 
 #include "app/Globals.h"
@@ -13,51 +15,11 @@
 #include "reading/Module.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
-
-// Notes every clip instead of playing it (with `play`, plays it too) and when each clip and
-// each stop came.
-class NotingAudio : public hoshi::AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        double tempo;
-        bool mute;
-        qint64 at;
-    };
-    explicit NotingAudio(bool play = false) : m_play(play) { clock.start(); }
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, tempo, mute, clock.elapsed()});
-        if (m_play)
-            AudioService::playClip(code, tempo, mute);
-    }
-    void stopAndClose(Channel channel) override
-    {
-        stops.append(clock.elapsed());
-        AudioService::stopAndClose(channel);
-    }
-    QStringList codes() const
-    {
-        QStringList out;
-        for (const Clip &c : clips)
-            out << c.code;
-        return out;
-    }
-    QList<Clip> clips;
-    QList<qint64> stops;
-    QElapsedTimer clock;
-
-private:
-    bool m_play;
-};
 
 // Every sentence of the built-in course with its translation.
 inline QList<std::pair<QString, QString>> courseSentences()
@@ -88,10 +50,12 @@ inline bool fits(const QLabel *label)
 struct ReadingSession : ShellFixture
 {
     explicit ReadingSession(bool playForReal = false)
-        : ShellFixture(hoshi::reading::registerModule, std::make_unique<NotingAudio>(playForReal))
+        : ShellFixture(
+            hoshi::reading::registerModule,
+            std::make_unique<FakeAudio>(playForReal ? FakeAudio::Clips::Played : FakeAudio::Clips::Silent))
     {}
 
-    NotingAudio &noted() { return static_cast<NotingAudio &>(*audio); }
+    FakeAudio &noted() { return static_cast<FakeAudio &>(*audio); }
     static void set(const QString &key, const QVariant &value)
     {
         hoshi::settings().WriteString(QStringLiteral("Text"), key, value.toString());
@@ -126,7 +90,7 @@ struct ReadingSession : ShellFixture
     }
     QString text(const char *label) const { return find<QLabel>(label)->text(); }
     // Ends the clip playing on the clip channel, as the player does at the end of a sound.
-    void endClip() { emit audio->finished(hoshi::AudioService::Channel::Clip); }
+    void endClip() { noted().finish(hoshi::AudioService::Channel::Clip); }
     static hoshi::reading::FullScreenForm *form() { return hoshi::reading::FullScreenForm::instance(); }
 
     hoshi::WorkFrame *frame = nullptr;

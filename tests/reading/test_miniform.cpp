@@ -2,6 +2,7 @@
 // drives it (side-bar command, popup menu, grip, keys) inside the program against the test
 // course; one case follows the cycle at the test server's null sink.
 
+#include "FakeAudio.h"
 #include "MonitorCapture.h"
 #include "ShellFixture.h"
 #include "TestHome.h"
@@ -39,52 +40,6 @@ using namespace hoshi::reading;
 
 namespace {
 
-// An audio service that notes every clip asked of it and ends each after `clipMs`, as a
-// recording of that length would.
-class ScriptedAudio : public AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        qint64 atMs;
-        double tempo;
-        bool mute;
-    };
-    QList<Clip> clips;
-    QElapsedTimer clock;
-    int clipMs = 100;
-
-    ScriptedAudio()
-    {
-        clock.start();
-        m_end.setSingleShot(true);
-        QObject::connect(&m_end, &QTimer::timeout, this, [this] { emit finished(Channel::Clip); });
-    }
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, clock.elapsed(), tempo, mute});
-        m_end.start(clipMs);
-    }
-    void stop(Channel channel) override
-    {
-        if (channel == Channel::Clip)
-            m_end.stop();
-    }
-    void stopAndClose(Channel channel) override { stop(channel); }
-    bool isPlaying(Channel channel) const override { return channel == Channel::Clip && m_end.isActive(); }
-    QStringList codes() const
-    {
-        QStringList list;
-        for (const Clip &c : clips)
-            list << c.code;
-        return list;
-    }
-
-private:
-    QTimer m_end;
-};
-
 // A work-area frame with its own auto-play cycle under study mode 9, as the text reader has.
 class CycleFrame : public WorkFrame
 {
@@ -104,8 +59,9 @@ public:
 // The program with the reading module; the strip is opened from the side bar.
 struct Session : ShellFixture
 {
-    explicit Session(std::unique_ptr<AudioService> audio = std::make_unique<ScriptedAudio>(),
-                     Registration extra = {})
+    explicit Session(
+        std::unique_ptr<AudioService> audio = std::make_unique<FakeAudio>(FakeAudio::Clips::Timed),
+        Registration extra = {})
         : ShellFixture(
             [extra](Shell &shell) {
                 if (extra)
@@ -118,7 +74,8 @@ struct Session : ShellFixture
         cfg::WordMini::SpeakTimes.write(1);
         g::HintShowCount = 3; // no balloon unless a test asks for it
     }
-    ScriptedAudio &scripted() { return static_cast<ScriptedAudio &>(*audio); }
+    // Notes every clip and ends each after its clipMs, as a recording of that length would.
+    FakeAudio &scripted() { return static_cast<FakeAudio &>(*audio); }
     MiniForm *form() const
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -571,7 +528,7 @@ void TestMiniForm::reopeningRestartsOnTheStoredLesson()
 
 void TestMiniForm::frameAutoPlayFollowsItsClipsAfterTheStripCloses()
 {
-    Session s(std::make_unique<ScriptedAudio>(), [](Shell &shell) {
+    Session s(std::make_unique<FakeAudio>(FakeAudio::Clips::Timed), [](Shell &shell) {
         shell.addFrame({1, QStringLiteral("BarButton4")},
                        [](Shell &sh, QWidget *parent) { return new CycleFrame(sh, parent); });
     });

@@ -380,13 +380,13 @@ void TestTextFrame01::pausesRunFromEachEndOfSound()
         for (int i = 0; i < readings; ++i)
             expected << QString::fromLatin1(code);
     QCOMPARE(s.noted().codes(), expected);
-    const QList<NotingAudio::Clip> clips = s.noted().clips;
+    const QList<FakeAudio::Clip> clips = s.noted().clips;
     const int n = int(expected.size());
     QCOMPARE(ends.size(), n);
     for (int i = 0; i < n; ++i) {
-        QVERIFY2(ends[i] > clips[i].at + 200, "a reading ends after its clip has played");
+        QVERIFY2(ends[i] > clips[i].atMs + 200, "a reading ends after its clip has played");
         QCOMPARE(clips[i].mute, mute);
-        const qint64 pauseEnd = i + 1 < n ? clips[i + 1].at : s.noted().stops.last();
+        const qint64 pauseEnd = i + 1 < n ? clips[i + 1].atMs : s.noted().stops.last();
         QVERIFY2(qAbs(pauseEnd - ends[i] - pause * 1000) <= 200,
                  qPrintable(QStringLiteral("pause %1 after reading %2").arg(pauseEnd - ends[i]).arg(i + 1)));
     }

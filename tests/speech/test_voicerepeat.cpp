@@ -1,6 +1,7 @@
 // The repeat-after tool: its list logic on its own, then the frame opened from the side bar
 // and driven by its controls against the test course.
 
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "TestHome.h"
 #include "TestMain.h"
@@ -42,23 +43,6 @@ using namespace hoshi::speech;
 
 namespace {
 
-// Records the clips asked of it instead of playing them.
-class ClipLog : public AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        double tempo;
-        bool mute;
-    };
-    QList<Clip> clips;
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, tempo, mute});
-    }
-};
-
 struct Session : ShellFixture
 {
     explicit Session(std::unique_ptr<AudioService> audio = {})
@@ -77,7 +61,7 @@ struct Session : ShellFixture
         QSignalSpy built(frame, &VoiceRepeatFrame::listBuilt);
         return built.wait(3000);
     }
-    ClipLog &log() { return static_cast<ClipLog &>(*audio); }
+    FakeAudio &log() { return static_cast<FakeAudio &>(*audio); }
     QAction *menuItem(const QString &lesson) const
     {
         for (QAction *a : main->lessonMenu()->actions())
@@ -295,7 +279,7 @@ void TestVoiceRepeat::workingTableKeepsOrderAndNulls()
 
 void TestVoiceRepeat::opensWithStoredOptionsAndPlaysFirstItem()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     cfg::System::Tempo.write(-20);
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
@@ -329,7 +313,7 @@ void TestVoiceRepeat::opensWithStoredOptionsAndPlaysFirstItem()
 
 void TestVoiceRepeat::startPageShortcutOpensTheFrame()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     s.main->show();
     auto *shortcut = s.main->findChild<QToolButton *>(QStringLiteral("Main_SpeedButton_05"));
     QVERIFY(shortcut && shortcut->isEnabled());
@@ -340,7 +324,7 @@ void TestVoiceRepeat::startPageShortcutOpensTheFrame()
 
 void TestVoiceRepeat::movingShowsAndPlaysEachItem()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     QPushButton *previous = button(f, "previousButton");
@@ -370,7 +354,7 @@ void TestVoiceRepeat::movingShowsAndPlaysEachItem()
 
 void TestVoiceRepeat::tempoAppliesToTheNextPlayOnly()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     const qsizetype played = s.log().clips.size();
@@ -383,7 +367,7 @@ void TestVoiceRepeat::tempoAppliesToTheNextPlayOnly()
 
 void TestVoiceRepeat::contentSwitchRestoresItsLesson()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     auto *words = child<QRadioButton>(f, "wordsRadio");
@@ -448,7 +432,7 @@ void TestVoiceRepeat::contentSwitchRestoresItsLesson()
 
 void TestVoiceRepeat::randomOrderRebuildsTheSameItems()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
     auto *random = child<QCheckBox>(f, "randomOrderCheck");
@@ -473,7 +457,7 @@ void TestVoiceRepeat::randomOrderRebuildsTheSameItems()
 
 void TestVoiceRepeat::hintAndKeyboardOpenTheLessonMenu()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     s.main->show();
     VoiceRepeatFrame *f = s.open();
     QVERIFY(f);
@@ -540,7 +524,7 @@ void TestVoiceRepeat::recordsWithoutLimitAndPlaysBack()
 
 void TestVoiceRepeat::courseTextsFitAtMinimumSize()
 {
-    Session s(std::make_unique<ClipLog>());
+    Session s(std::make_unique<FakeAudio>());
     s.main->resize(s.main->minimumSize());
     s.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.main));

@@ -4,6 +4,7 @@
 #include "content/ConvertCode.h"
 #include "content/CourseData.h"
 #include "content/CourseSchema.h"
+#include "content/WorkingTable.h"
 #include "words/drill/DrillModes.h"
 
 #include <QHash>
@@ -146,10 +147,8 @@ LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const Ra
     if (result.RecCount > 0) {
         const QString key = ContentDatabases::instance().wordKey();
         Transaction tx(db);
-        Statement insert(
-            db, QStringLiteral("insert into WordTemp (JapaneseFull, HanZi, JiaMing, Roma, CiXing, "
-                               "CiYi, Lesson, SoundCode, GD_Flag) values "
-                               "(:full, :hanzi, :kana, :roma, :pos, :meaning, :lesson, :code, '0')"));
+        content::WorkingWordInsert insert(db, WordTempTable, WT::JapaneseFull,
+                                          content::WorkingWordInsert::Mark::Cleared);
         for (const QString &k : std::as_const(result.order)) {
             source.moveTo(k.toInt());
             const QVariant hanZi = source.fieldIsNull(DC::HanZi)
@@ -161,16 +160,9 @@ LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const Ra
             const QVariant ciYi = source.fieldIsNull(DC::CiYi)
                                       ? QVariant()
                                       : QVariant(DecodeChineseField(source.fieldText(DC::CiYi), key));
-            insert.bind(QStringLiteral("full"), hanZi.isNull() ? jiaMing : hanZi);
-            insert.bind(QStringLiteral("hanzi"), hanZi);
-            insert.bind(QStringLiteral("kana"), jiaMing);
-            insert.bind(QStringLiteral("roma"), nullable(source.field(DC::Roma)));
-            insert.bind(QStringLiteral("pos"), nullable(source.field(DC::CiXing)));
-            insert.bind(QStringLiteral("meaning"), ciYi);
-            insert.bind(QStringLiteral("lesson"), nullable(source.field(DC::Lesson)));
-            insert.bind(QStringLiteral("code"), nullable(source.field(DC::SoundCode)));
-            insert.run();
-            insert.reset();
+            insert.insert({hanZi.isNull() ? jiaMing : hanZi, hanZi, jiaMing, nullable(source.field(DC::Roma)),
+                           nullable(source.field(DC::CiXing)), ciYi, nullable(source.field(DC::Lesson)),
+                           nullable(source.field(DC::SoundCode))});
         }
         tx.commit();
     }

@@ -1,6 +1,7 @@
 // The word first-memorisation frame driven as a learner drives it (clicks, keys, timers)
 // inside a main window, against the test course.
 
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "TestHome.h"
 #include "TestMain.h"
@@ -123,23 +124,6 @@ struct Session : ShellFixture
     SoundPlay &player() { return audio->player(); }
     void set(const QString &key, const QVariant &value) { settings().WriteString(CJ, key, value.toString()); }
     QString get(const QString &key) const { return settings().ReadString(CJ, key, QStringLiteral("<none>")); }
-};
-
-// An audio service that records the clips asked of it instead of playing them.
-class RecordingAudio : public AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        double tempo;
-        bool mute;
-    };
-    QList<Clip> clips;
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, tempo, mute});
-    }
 };
 
 // The texts of every word of the built-in course, as the pages show them.
@@ -347,8 +331,8 @@ void TestWordFrame01::accentMarkFollowsTheKana()
 
 void TestWordFrame01::clipsPlayWithStoredTempoAndMute()
 {
-    auto recording = std::make_unique<RecordingAudio>();
-    RecordingAudio *audio = recording.get();
+    auto recording = std::make_unique<FakeAudio>();
+    FakeAudio *audio = recording.get();
     Session s(std::move(recording));
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
     s.set(QStringLiteral("Mute"), 1);

@@ -1,6 +1,7 @@
 // The word review frame driven as a learner drives it (clicks, keys, timers) inside a main
 // window, against the test course.
 
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "TestMain.h"
 
@@ -41,29 +42,17 @@ const QString RecallPrompt = QStringLiteral(" 提示:听发音回想单词，点
 const QString JudgePrompt = QStringLiteral(" 听到的与所想的是否正确吗？");
 const QString ReadAloudPrompt = QStringLiteral("  请大声朗读三遍，并认真记忆！");
 
-// An audio service that records the word clips asked of it instead of playing them; the
-// feedback sounds still go to the real device.
-class RecordingAudio : public AudioService
-{
-public:
-    QStringList clips;
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        Q_UNUSED(tempo)
-        Q_UNUSED(mute)
-        clips << code;
-    }
-};
-
 bool waitLoaded(WordFrame02 *f);
 
 struct Session : ShellFixture
 {
-    explicit Session(std::unique_ptr<AudioService> given = std::make_unique<RecordingAudio>())
+    explicit Session(std::unique_ptr<AudioService> given = std::make_unique<FakeAudio>())
         : ShellFixture(registerModule, std::move(given))
     {}
 
-    RecordingAudio &sound() { return static_cast<RecordingAudio &>(*audio); }
+    // Records the word clips asked of it instead of playing them; the feedback sounds still go
+    // to the real device.
+    FakeAudio &sound() { return static_cast<FakeAudio &>(*audio); }
 
     // Opens (or reopens, releasing the current one) the frame from the side bar and waits
     // for its first load.
@@ -217,7 +206,7 @@ void TestWordFrame02::opensInRecallWithStoredOptions()
     QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:4")); // 单词1
     QCOMPARE(child<QLabel>(f, "HX_RecCount_Label")->accessibleName(), QStringLiteral("总共:4"));
     QCOMPARE(text(f, "sLabel7"), RecallPrompt);
-    QCOMPARE(s.sound().clips, QStringList{QStringLiteral("KZ1D0201001")});
+    QCOMPARE(s.sound().codes(), QStringList{QStringLiteral("KZ1D0201001")});
     QVERIFY(place(f, "HX_DispLabel").isEmpty());
     QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton1")), 1);
     QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton2")), 0);
@@ -288,7 +277,7 @@ void TestWordFrame02::recallUncoversAndJudges()
     QCOMPARE(f->workingTable()->valueAt(5, QStringLiteral("JiaMing")).toString(), QStringLiteral("わたし"));
     QCOMPARE(pages->currentIndex(), 0);
     QVERIFY(place(f, "HX_DispLabel").isEmpty());
-    QCOMPARE(s.sound().clips.last(), QStringLiteral("KZ1D0101002"));
+    QCOMPARE(s.sound().codes().last(), QStringLiteral("KZ1D0101002"));
 
     // Right: the word leaves.
     child<QPushButton>(f, "HX_DispLabel")->click();
@@ -336,7 +325,7 @@ void TestWordFrame02::chooseOptionsAreOtherWordsAtEveryPlace()
         const ChoiceQuestion q = f->choiceRound().question();
         QCOMPARE(QString::number(q.row), f->choiceRound().pending().first());
         QCOMPARE(f->workingTable()->recNo(), q.row);
-        QCOMPARE(s.sound().clips.last(), f->workingTable()->text(QStringLiteral("SoundCode")));
+        QCOMPARE(s.sound().codes().last(), f->workingTable()->text(QStringLiteral("SoundCode")));
         QCOMPARE(text(f, "sLabel_TS"), wordText(*f->workingTable()));
         QSet<QString> shown;
         for (int p = 0; p < 4; ++p)

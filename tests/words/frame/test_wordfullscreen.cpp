@@ -1,6 +1,7 @@
 // The word browse page as the full-screen window's host: the window mirrors the page, and
 // its buttons, keys and menu drive the page's own buttons.
 
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "TestMain.h"
 
@@ -23,23 +24,6 @@
 using namespace hoshi;
 
 namespace {
-
-// Notes the clips asked of it instead of playing them, so no end of sound steps a cycle.
-class NotingAudio : public AudioService
-{
-public:
-    struct Clip
-    {
-        QString code;
-        double tempo;
-        bool mute;
-    };
-    void playClip(const QString &code, double tempo, bool mute) override
-    {
-        clips.append({code, tempo, mute});
-    }
-    QList<Clip> clips;
-};
 
 reading::FullScreenForm *form()
 {
@@ -67,7 +51,7 @@ struct Session : ShellFixture
                 words::registerModule(s);
                 reading::registerModule(s);
             },
-            std::make_unique<NotingAudio>())
+            std::make_unique<FakeAudio>()) // no end of sound steps a cycle
     {}
 
     // Opens the frame on `lesson` and waits for the browse page's first load.
@@ -82,14 +66,8 @@ struct Session : ShellFixture
         auto *load = child<QTimer>(frame, "Timer1");
         return QTest::qWaitFor([load] { return !load->isActive(); }, 3000) && frame->workingTable()->isOpen();
     }
-    NotingAudio &noted() { return static_cast<NotingAudio &>(*audio); }
-    QStringList codes() const
-    {
-        QStringList out;
-        for (const NotingAudio::Clip &c : static_cast<NotingAudio &>(*audio).clips)
-            out << c.code;
-        return out;
-    }
+    FakeAudio &noted() { return static_cast<FakeAudio &>(*audio); }
+    QStringList codes() const { return static_cast<const FakeAudio &>(*audio).codes(); }
     QAction *menuItem(const char *name) const
     {
         for (QAction *a : child<QMenu>(main, "PopupMenu_FullScreen")->actions())
