@@ -18,6 +18,7 @@
 #include <QtTest>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace hoshi;
@@ -229,7 +230,17 @@ private slots:
 
         const std::vector<float> &rec = recorder.recordedSamples();
         QVERIFY(rec.size() >= size_t(44100));
-        QVERIFY2(toneShare(rec, 44100, 1000) > 0.5, qPrintable(QString::number(toneShare(rec, 44100, 1000))));
+        // The recording holds the whole 1.5 s tone, unbroken, and nothing of another pitch. How
+        // much silence surrounds it depends on when the server starts the streams, which the
+        // pause and end cases above measure at the sink.
+        const auto isLoud = [](float x) { return std::abs(x) > 0.1f; };
+        const auto first = std::find_if(rec.begin(), rec.end(), isLoud);
+        const auto last = std::find_if(rec.rbegin(), rec.rend(), isLoud).base();
+        QVERIFY(first < last);
+        const std::vector<float> loud(first, last);
+        QVERIFY2(loud.size() >= size_t(44100 * 1.4), qPrintable(QString::number(loud.size())));
+        QVERIFY2(toneShare(loud, 44100, 1000) > 0.9,
+                 qPrintable(QString::number(toneShare(loud, 44100, 1000))));
         QVERIFY(toneShare(rec, 44100, 1500) < 0.05);
 
         // The recording plays back through player 1 and ends with soundDone.
