@@ -1,6 +1,7 @@
 // The word rows of the working tables: every layout the tools use stores each field under its
 // column, NULL only for a null value, the learner's mark cleared, and rows in insertion order.
 
+#include "TestMain.h"
 #include "content/CourseSchema.h"
 #include "content/Sql.h"
 #include "content/WorkingTable.h"
@@ -100,5 +101,5 @@ void tst_WorkingTable::rowsAreStoredAsGiven()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_WorkingTable)
+HOSHI_TEST_GUILESS_MAIN(tst_WorkingTable)
 #include "test_workingtable.moc"
