@@ -47,19 +47,6 @@ namespace hoshi {
 namespace {
 const QString NotAvailableHint = QStringLiteral("此功能在本版本中尚未提供");
 
-// The start-page command of 单词复习.
-constexpr int ReviewShortcut = 3;
-
-// The side-bar button a start-page shortcut presses (command 1..5).
-BarSlot shortcutSlot(int command)
-{
-    static const char *const buttons[] = {"",           "BarButton1", "BarButton3",
-                                          "BarButton2", "BarButton4", "BarButton2"};
-    if (command < 1 || command > 5)
-        return {};
-    return {command == 5 ? 2 : 1, QString::fromLatin1(buttons[command])};
-}
-
 // A new mail to `to`; the body's line ends are written "%0D%0A".
 QUrl mailUrl(const QString &to, const QString &subject, const QString &body)
 {
@@ -86,7 +73,7 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     m_workArea->setObjectName(QStringLiteral("WorkAreaPan"));
     m_workArea->installEventFilter(this);
     row->addWidget(m_workArea, 1);
-    m_sideBar = new SideBar(central);
+    m_sideBar = new SideBar(m_shell, central);
     row->addWidget(m_sideBar);
     setCentralWidget(central);
     buildStartPage();
@@ -99,7 +86,7 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     makeMenuAccessible(m_lessonMenu, QStringLiteral("选择课程"));
 
     connect(m_sideBar, &SideBar::headerClicked, this, [this](int) {
-        pendingStartCommand = 0;
+        pendingStartTool.clear();
         m_dueReviewPending = false;
     });
     connect(m_sideBar, &SideBar::groupOpened, this, &MainForm::groupOpened);
@@ -109,7 +96,7 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
             onClipFinished();
     });
     new MissingClipNotice(m_shell.audio(), this);
-    registerOwnCommands();
+    registerOwnTools();
     m_shell.attachMainWindow(this);
 
     // 3. Glyph colours of the skin buttons.
@@ -146,9 +133,10 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
         startCommandTimer.stop();
         const bool dueReview = std::exchange(m_dueReviewPending, false);
         auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
-        if (!bar || pendingStartCommand < 1 || pendingStartCommand > 5 || QApplication::activeModalWidget())
+        const Tool *tool = m_shell.tool(pendingStartTool);
+        if (!bar || !tool || bar->group() != tool->slot.group || QApplication::activeModalWidget())
             return;
-        if (QPointer<QToolButton> b = bar->button(shortcutSlot(pendingStartCommand).button)) {
+        if (QPointer<QToolButton> b = bar->button(tool->slot.button)) {
             b->click(); // checks a radio button of the group too
             if (dueReview && g::CurrentFrame)
                 g::CurrentFrame->showDueWords();
@@ -203,29 +191,15 @@ void MainForm::buildStartPage()
     layout->addWidget(makeBar());
     layout->addStretch();
 
-    struct Shortcut
-    {
-        const char *name;
-        const char *caption;
-        const char *glyph;
-        int command;
-    };
-    static const Shortcut shortcuts[] = {{"Main_SpeedButton_02", "单词初记", "记", 1},
-                                         {"Main_SpeedButton_03", "迷你单词", "迷", 2},
-                                         {"Main_SpeedButton_01", "单词复习", "复", 3},
-                                         {"Main_SpeedButton_04", "阅读课文", "读", 4},
-                                         {"Main_SpeedButton_05", "语音复读", "声", 5}};
-    static const QColor tiles[] = {QColor(60, 150, 110), QColor(70, 130, 200), QColor(200, 120, 60),
-                                   QColor(160, 90, 170), QColor(200, 80, 90)};
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    for (const Shortcut &s : shortcuts) {
+    for (const Tool *tool : m_shell.startTiles()) {
         auto *b = new QToolButton(startPage);
-        b->setObjectName(QString::fromLatin1(s.name));
-        b->setText(QString::fromUtf8(s.caption));
+        b->setObjectName(tool->tile->button);
+        b->setText(tool->caption);
         b->setAccessibleName(b->text());
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(glyphIcon(QString::fromUtf8(s.glyph), tiles[s.command - 1], 96));
+        b->setIcon(glyphIcon(tool->glyph, tool->tile->colour, 96));
         b->setIconSize(QSize(96, 96));
         b->setFixedSize(150, 132);
         b->setAutoRaise(true);
@@ -234,10 +208,10 @@ void MainForm::buildStartPage()
         f.setPixelSize(16);
         f.setBold(true);
         b->setFont(f);
-        const int command = s.command;
-        connect(b, &QToolButton::clicked, this, [this, command] { mainButtonClick(command); });
+        const QString id = tool->id;
+        connect(b, &QToolButton::clicked, this, [this, id] { openToolFromStartPage(id); });
         // A shortcut to a tool that is not there is shown disabled, as on the side bar.
-        if (!m_shell.hasSlot(shortcutSlot(command))) {
+        if (!m_shell.hasSlot(tool->slot)) {
             b->setEnabled(false);
             b->setToolTip(NotAvailableHint);
         }
@@ -245,6 +219,9 @@ void MainForm::buildStartPage()
         startButtons << b;
     }
     layout->addLayout(buttons);
+    m_startPageItems = new QVBoxLayout;
+    m_startPageItems->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_startPageItems);
     layout->addStretch();
     layout->addWidget(makeBar());
 
@@ -547,21 +524,31 @@ void MainForm::onHomeClicked()
         bar->releaseButtons();
 }
 
-void MainForm::mainButtonClick(int command)
+void MainForm::openToolFromStartPage(const QString &id)
 {
+    const Tool *tool = m_shell.tool(id);
     m_dueReviewPending = false;
-    pendingStartCommand = command;
-    const int group = command == 5 ? 2 : 1;
-    const QString frameName = group == 1 ? QStringLiteral("BarFrame2") : QStringLiteral("BarFrame3");
-    if (!g::CurrentBarFrame || g::CurrentBarFrame->objectName() != frameName)
+    if (!tool)
+        return;
+    pendingStartTool = id;
+    const int group = tool->slot.group;
+    if (m_sideBar->openGroup() != group)
         m_sideBar->openGroup(group);
     startCommandTimer.start();
 }
 
+void MainForm::addStartPageItem(QWidget *item)
+{
+    item->setParent(startPage);
+    m_startPageItems->addWidget(item, 0, Qt::AlignHCenter);
+}
+
 void MainForm::openDueReview()
 {
-    mainButtonClick(ReviewShortcut);
-    m_dueReviewPending = true;
+    if (const Tool *tool = m_shell.toolOpeningDueWords()) {
+        openToolFromStartPage(tool->id);
+        m_dueReviewPending = true;
+    }
 }
 
 void MainForm::groupOpened(int group, BarFrame *frame)
@@ -588,14 +575,25 @@ void MainForm::barButtonClicked(int group, const QString &button)
         (*run)();
 }
 
-void MainForm::registerOwnCommands()
+void MainForm::registerOwnTools()
 {
-    m_shell.addCommand({3, QStringLiteral("BarButton1")}, [this] { showSettingsDialog(); });
-    m_shell.addCommand({4, QStringLiteral("BarButton1")}, [this] { showHelp(); });
-    m_shell.addCommand({4, QStringLiteral("BarButton2")}, [this] { showAboutBox(); });
-    m_shell.addCommand({4, QStringLiteral("BarButton3")}, [] { openHomePage(); });
-    m_shell.addCommand({4, QStringLiteral("BarButton4")},
-                       [] { openUrl(feedbackMailUrl(QDate::currentDate())); });
+    auto add = [this](const char *id, BarSlot slot, int position, const char *caption, const char *glyph,
+                      std::function<void()> command) {
+        m_shell.addTool({.id = QString::fromLatin1(id),
+                         .slot = std::move(slot),
+                         .position = position,
+                         .caption = QString::fromUtf8(caption),
+                         .glyph = QString::fromUtf8(glyph),
+                         .command = std::move(command)});
+    };
+    add("shell.settings", {3, QStringLiteral("BarButton1")}, 1, "系统设置", "设",
+        [this] { showSettingsDialog(); });
+    add("shell.upgrade", {3, QStringLiteral("BarButton2")}, 2, "软件升级", "升", {}); // not in this version
+    add("shell.help", {4, QStringLiteral("BarButton1")}, 1, "软件帮助", "?", [this] { showHelp(); });
+    add("shell.about", {4, QStringLiteral("BarButton2")}, 2, "关    于", "i", [this] { showAboutBox(); });
+    add("shell.homePage", {4, QStringLiteral("BarButton3")}, 3, "软件主页", "网", [] { openHomePage(); });
+    add("shell.feedback", {4, QStringLiteral("BarButton4")}, 4, "用户反馈", "信",
+        [] { openUrl(feedbackMailUrl(QDate::currentDate())); });
 }
 
 void MainForm::centreOnWorkArea(QWidget *dialog) const

@@ -11,6 +11,7 @@ class QAction;
 class QActionGroup;
 class QToolButton;
 class QStatusBar;
+class QVBoxLayout;
 
 namespace hoshi {
 
@@ -70,7 +71,7 @@ public:
     QLabel *studyTimePanel = nullptr;
     QToolButton *homeButton = nullptr;
     QList<QToolButton *> skinButtons;  // sSpeedButton10..14
-    QList<QToolButton *> startButtons; // Main_SpeedButton_01..05
+    QList<QToolButton *> startButtons; // the tools' tiles, from the left
     BalloonHint *homeHint = nullptr;
     QMenu *m_lessonMenu = nullptr;
     QPointer<hoshi::SetupForm> m_setupForm;
@@ -85,7 +86,7 @@ public:
     bool homeHintNotShownYet = true;
     bool m_firstShowDone = false; // the run's first show counted the home-button hint
     qint64 startedAt = 0;
-    int pendingStartCommand = 0;
+    QString pendingStartTool; // the tool whose side-bar button the start page presses next
 
 signals:
     // The window has closed for good (the exit question's Yes, or the session ending).
@@ -94,10 +95,12 @@ signals:
 public slots:
     void showHelp();
     void onHomeClicked();
-    void mainButtonClick(int command);
-    // Opens the word review on the words due today, by the road of the start-page shortcut
-    // 单词复习.
+    // Opens a tool's side-bar group and, 100 ms later, presses its button.
+    void openToolFromStartPage(const QString &id);
+    // Opens the tool that shows the words due today on them, by the same road.
     void openDueReview();
+    // Places a widget on the start page under the row of tiles; the page takes it.
+    void addStartPageItem(QWidget *item);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -121,7 +124,7 @@ private:
     void writeFormState();
     void showAboutBox();
 
-    void registerOwnCommands();
+    void registerOwnTools();
     void onClipFinished();
     void showSettingsDialog();
     void updateStudyTime();
@@ -129,7 +132,8 @@ private:
     Shell &m_shell;
     QActionGroup *m_lessonGroup = nullptr;
     QString m_lessonCatalogue;
-    bool m_dueReviewPending = false; // the pending start-page command opens the due words
+    QVBoxLayout *m_startPageItems = nullptr; // under the tiles
+    bool m_dueReviewPending = false;         // the pending start-page command opens the due words
 };
 
 } // namespace hoshi

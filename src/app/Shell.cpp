@@ -2,18 +2,21 @@
 
 #include "app/MainForm.h"
 
+#include <algorithm>
+
 namespace hoshi {
 
 Shell::Shell(AudioService &audio) : m_audio(audio) {}
 
-void Shell::addFrame(BarSlot slot, FrameFactory create)
+void Shell::addTool(Tool tool)
 {
-    m_frames.emplace_back(std::move(slot), std::move(create));
-}
-
-void Shell::addCommand(BarSlot slot, std::function<void()> run)
-{
-    m_commands.emplace_back(std::move(slot), std::move(run));
+    for (Tool &known : m_tools) {
+        if (known.id == tool.id) {
+            known = std::move(tool);
+            return;
+        }
+    }
+    m_tools.push_back(std::move(tool));
 }
 
 void Shell::addWindow(std::function<void()> create)
@@ -42,20 +45,62 @@ QMenu *Shell::lessonMenu() const
     return m_main ? m_main->lessonMenu() : nullptr;
 }
 
+const Tool *Shell::tool(const QString &id) const
+{
+    for (const Tool &tool : m_tools)
+        if (tool.id == id)
+            return &tool;
+    return nullptr;
+}
+
+const Tool *Shell::toolAt(const BarSlot &slot) const
+{
+    for (const Tool &tool : m_tools)
+        if (tool.slot == slot)
+            return &tool;
+    return nullptr;
+}
+
+const Tool *Shell::toolOpeningDueWords() const
+{
+    for (const Tool &tool : m_tools)
+        if (tool.opensDueWords)
+            return &tool;
+    return nullptr;
+}
+
+std::vector<const Tool *> Shell::barTools(int group) const
+{
+    std::vector<const Tool *> tools;
+    for (const Tool &tool : m_tools)
+        if (tool.slot.group == group)
+            tools.push_back(&tool);
+    std::stable_sort(tools.begin(), tools.end(),
+                     [](const Tool *a, const Tool *b) { return a->position < b->position; });
+    return tools;
+}
+
+std::vector<const Tool *> Shell::startTiles() const
+{
+    std::vector<const Tool *> tools;
+    for (const Tool &tool : m_tools)
+        if (tool.tile)
+            tools.push_back(&tool);
+    std::stable_sort(tools.begin(), tools.end(),
+                     [](const Tool *a, const Tool *b) { return a->tile->position < b->tile->position; });
+    return tools;
+}
+
 const Shell::FrameFactory *Shell::frameAt(const BarSlot &slot) const
 {
-    for (const auto &[s, create] : m_frames)
-        if (s == slot)
-            return &create;
-    return nullptr;
+    const Tool *tool = toolAt(slot);
+    return tool && tool->frame ? &tool->frame : nullptr;
 }
 
 const std::function<void()> *Shell::commandAt(const BarSlot &slot) const
 {
-    for (const auto &[s, run] : m_commands)
-        if (s == slot)
-            return &run;
-    return nullptr;
+    const Tool *tool = toolAt(slot);
+    return tool && tool->command ? &tool->command : nullptr;
 }
 
 void Shell::createWindows()

@@ -1,7 +1,9 @@
 #pragma once
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -23,14 +25,44 @@ struct BarSlot
     bool operator==(const BarSlot &) const = default;
 };
 
-// What the subsystems register with the program: work-area frames behind side-bar buttons,
-// commands behind side-bar buttons (dialogs and windows), long-lived windows created once the
-// main window exists, auto-play hosts outside the work area, and a few shared services. The
-// main window asks it what a button does; it never names a frame or window itself.
+// A tool's tile on the start page: its button's object name, its place from the left and the
+// colour of its picture.
+struct StartTile
+{
+    QString button{};
+    int position = 0;
+    QColor colour{};
+};
+
+// How a tool shows itself and what it does, as its module registers it: the side-bar button
+// (group, object name, place from the top, caption and the character of its picture), either a
+// work-area frame or a command, and its start-page tile. A tool with neither is shown
+// unavailable; a hidden one keeps its button out of sight (it is opened by other roads).
+struct Tool
+{
+    using FrameFactory = std::function<WorkFrame *(Shell &shell, QWidget *parent)>;
+
+    QString id{}; // "module.tool", unique
+    BarSlot slot{};
+    int position = 0;
+    QString caption{};
+    QString glyph{};
+    bool hidden = false;
+    FrameFactory frame{};
+    std::function<void()> command{};
+    std::optional<StartTile> tile{};
+    // The tool that the start page's "due today" link opens on the words due today.
+    bool opensDueWords = false;
+};
+
+// What the subsystems register with the program: their tools (side-bar buttons with a frame
+// or a command, start-page tiles), long-lived windows created once the main window exists,
+// auto-play hosts outside the work area, and a few shared services.
+// The main window draws the side bar and the start page from it; it never names a tool itself.
 class Shell
 {
 public:
-    using FrameFactory = std::function<WorkFrame *(Shell &shell, QWidget *parent)>;
+    using FrameFactory = Tool::FrameFactory;
     using FolderChooser = std::function<QString(const QString &current, QWidget *parent)>;
 
     explicit Shell(AudioService &audio);
@@ -38,9 +70,8 @@ public:
     Shell &operator=(const Shell &) = delete;
 
     // Registration, done by each subsystem's registerModule(Shell &) before the main window
-    // is created.
-    void addFrame(BarSlot slot, FrameFactory create);
-    void addCommand(BarSlot slot, std::function<void()> run);
+    // is created. A tool registered again under the same id replaces the earlier one.
+    void addTool(Tool tool);
     void addWindow(std::function<void()> create);
     void addAutoPlayHost(AutoPlayHost *host);
     void removeAutoPlayHost(AutoPlayHost *host);
@@ -57,6 +88,13 @@ public:
     const FolderChooser &folderChooser() const { return m_folderChooser; }
 
     // Used by the main window.
+    const Tool *tool(const QString &id) const;
+    const Tool *toolAt(const BarSlot &slot) const;
+    const Tool *toolOpeningDueWords() const;
+    // The tools of a side-bar group, from the top.
+    std::vector<const Tool *> barTools(int group) const;
+    // The tools with a start-page tile, from the left.
+    std::vector<const Tool *> startTiles() const;
     const FrameFactory *frameAt(const BarSlot &slot) const;
     const std::function<void()> *commandAt(const BarSlot &slot) const;
     bool hasSlot(const BarSlot &slot) const { return frameAt(slot) || commandAt(slot); }
@@ -68,8 +106,7 @@ public:
 private:
     AudioService &m_audio;
     MainForm *m_main = nullptr; // set while the main window exists
-    std::vector<std::pair<BarSlot, FrameFactory>> m_frames;
-    std::vector<std::pair<BarSlot, std::function<void()>>> m_commands;
+    std::vector<Tool> m_tools;
     std::vector<std::function<void()>> m_windows;
     std::vector<std::function<void(QMenu *)>> m_lessonMenuHandlers;
     QList<AutoPlayHost *> m_hosts;

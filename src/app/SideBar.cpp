@@ -1,5 +1,6 @@
 #include "app/SideBar.h"
 
+#include "app/Shell.h"
 #include "widgets/ButtonActivation.h"
 
 #include <QButtonGroup>
@@ -11,40 +12,6 @@
 namespace hoshi {
 
 namespace {
-
-struct ButtonEntry
-{
-    const char *name;
-    const char *caption;
-    const char *glyph;
-    bool hidden;
-};
-
-const QList<QList<ButtonEntry>> &groupButtons()
-{
-    static const QList<QList<ButtonEntry>> groups = {
-        {{"BarButton1", "日语语音", "音", false},
-         {"BarButton2", "日语五十音", "あ", false},
-         {"BarButton3", "五十音练习", "练", false}},
-        {{"BarButton1", "单词初记", "记", false},
-         {"BarButton2", "单词复习", "复", false},
-         {"BarButton3", "迷你单词", "迷", false},
-         {"BarButton5", "单词连线", "连", false},
-         {"BarButton4", "阅读课文", "读", false}},
-        {{"BarButton1", "MP3制作", "♪", false},
-         {"BarButton2", "语音复读", "声", false},
-         {"BarButton3", "语法学习", "法", true},
-         {"BarButton4", "打印卡片", "印", true}},
-        {{"BarButton1", "系统设置", "设", false},
-         {"BarButton2", "软件升级", "升", false},
-         {"BarButton3", "学习统计", "统", false}},
-        {{"BarButton1", "软件帮助", "?", false},
-         {"BarButton2", "关    于", "i", false},
-         {"BarButton3", "软件主页", "网", false},
-         {"BarButton4", "用户反馈", "信", false}},
-    };
-    return groups;
-}
 
 const char *const kFrameNames[] = {"BarFrame1", "BarFrame2", "BarFrame3", "BarFrame4", "BarFrame6"};
 const char *const kHeaderGlyphs[] = {"あ", "単", "語", "设", "?"};
@@ -72,7 +39,7 @@ QIcon glyphIcon(const QString &glyph, const QColor &color, int size)
     return QIcon(pm);
 }
 
-BarFrame::BarFrame(int group, QWidget *parent) : QScrollArea(parent), m_group(group)
+BarFrame::BarFrame(int group, const Shell &shell, QWidget *parent) : QScrollArea(parent), m_group(group)
 {
     setObjectName(QString::fromLatin1(kFrameNames[group]));
     setFrameShape(QFrame::NoFrame);
@@ -88,15 +55,15 @@ BarFrame::BarFrame(int group, QWidget *parent) : QScrollArea(parent), m_group(gr
     }
     static const QColor tileColours[] = {QColor(70, 130, 200), QColor(60, 150, 110), QColor(200, 120, 60),
                                          QColor(120, 110, 190), QColor(90, 120, 150)};
-    for (const ButtonEntry &entry : groupButtons()[group]) {
+    for (const Tool *tool : shell.barTools(group)) {
         auto *b = new QToolButton(box);
-        b->setObjectName(QString::fromLatin1(entry.name));
-        const QString caption = QString::fromUtf8(entry.caption);
+        b->setObjectName(tool->slot.button);
+        const QString &caption = tool->caption;
         b->setText(caption);
         b->setAccessibleName(caption.simplified());
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
-        b->setIcon(glyphIcon(QString::fromUtf8(entry.glyph), tileColours[group], 38));
+        b->setIcon(glyphIcon(tool->glyph, tileColours[group], 38));
         b->setIconSize(QSize(38, 38));
         b->setFixedSize(178, group == 1 ? 70 : 75);
         b->setCursor(Qt::PointingHandCursor);
@@ -108,7 +75,7 @@ BarFrame::BarFrame(int group, QWidget *parent) : QScrollArea(parent), m_group(gr
             b->setCheckable(true);
             m_radio->addButton(b);
         }
-        b->setVisible(!entry.hidden);
+        b->setVisible(!tool->hidden);
         layout->addWidget(b, 0, Qt::AlignHCenter);
         m_buttons << b;
         const QString name = b->objectName();
@@ -142,7 +109,8 @@ QStringList SideBar::groupCaptions()
             QStringLiteral("系统设置"), QStringLiteral("软件帮助")};
 }
 
-SideBar::SideBar(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+SideBar::SideBar(const Shell &shell, QWidget *parent)
+    : QWidget(parent), m_shell(shell), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("sFrameLookBar1"));
     setFixedWidth(188);
@@ -196,7 +164,7 @@ void SideBar::openGroup(int group)
     // Remove the trailing stretch so the frame fills the bar below its header.
     if (QLayoutItem *last = m_layout->itemAt(m_layout->count() - 1); last && last->spacerItem())
         delete m_layout->takeAt(m_layout->count() - 1);
-    auto *frame = new BarFrame(group, this);
+    auto *frame = new BarFrame(group, m_shell, this);
     m_layout->insertWidget(m_layout->indexOf(m_headers[group]) + 1, frame, 1);
     m_frame = frame;
     connect(frame, &BarFrame::buttonClicked, this, &SideBar::buttonClicked);

@@ -9,13 +9,16 @@ class QVBoxLayout;
 
 namespace hoshi {
 
+class Shell;
+
 // A side-bar group frame ("BarFrame1" ... "BarFrame6"): a scrolling column of large
-// flat buttons, picture above caption. In the groups 0-2 the buttons are radio buttons.
+// flat buttons, picture above caption, one per tool the shell has for the group. In the groups
+// 0-2 the buttons are radio buttons.
 class BarFrame : public QScrollArea
 {
     Q_OBJECT
 public:
-    BarFrame(int group, QWidget *parent);
+    BarFrame(int group, const Shell &shell, QWidget *parent);
     int group() const { return m_group; }
     QToolButton *button(const QString &name) const;
     QList<QToolButton *> buttons() const { return m_buttons; }
@@ -32,12 +35,12 @@ private:
 };
 
 // The side bar "sFrameLookBar1": five group headers; opening a group creates its frame
-// below the header and destroys the frame of the group open before.
+// below the header, from the shell's tools, and destroys the frame of the group open before.
 class SideBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SideBar(QWidget *parent);
+    SideBar(const Shell &shell, QWidget *parent);
     static QStringList groupCaptions();
     QToolButton *header(int group) const { return m_headers.value(group); }
     BarFrame *openFrame() const { return m_frame; }
@@ -51,6 +54,7 @@ signals:
     void buttonClicked(int group, const QString &buttonName);
 
 private:
+    const Shell &m_shell;
     QVBoxLayout *m_layout;
     QList<QToolButton *> m_headers;
     QPointer<BarFrame> m_frame;

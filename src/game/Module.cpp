@@ -7,8 +7,12 @@ namespace hoshi::game {
 
 void registerModule(Shell &shell)
 {
-    shell.addFrame({1, QStringLiteral("BarButton5")},
-                   [](Shell &s, QWidget *parent) { return new GameFrame1(s, parent); });
+    shell.addTool({.id = QStringLiteral("game.wordMatch"),
+                   .slot = {1, QStringLiteral("BarButton5")},
+                   .position = 4,
+                   .caption = QStringLiteral("单词连线"),
+                   .glyph = QStringLiteral("连"),
+                   .frame = [](Shell &s, QWidget *parent) { return new GameFrame1(s, parent); }});
 }
 
 } // namespace hoshi::game

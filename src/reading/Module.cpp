@@ -14,8 +14,13 @@ namespace hoshi::reading {
 
 void registerModule(Shell &shell)
 {
-    shell.addFrame({1, QStringLiteral("BarButton4")},
-                   [](Shell &s, QWidget *parent) { return new TextFrame01(s, parent); });
+    shell.addTool({.id = QStringLiteral("reading.texts"),
+                   .slot = {1, QStringLiteral("BarButton4")},
+                   .position = 5,
+                   .caption = QStringLiteral("阅读课文"),
+                   .glyph = QStringLiteral("读"),
+                   .frame = [](Shell &s, QWidget *parent) { return new TextFrame01(s, parent); },
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_04"), 4, QColor(160, 90, 170)}});
     // One full-screen window for the whole run, owned by the main window.
     shell.addWindow([&shell] { new FullScreenForm(shell.mainWindow()); });
     shell.onLessonMenuRebuilt([](QMenu *menu) {
@@ -33,10 +38,17 @@ void registerModule(Shell &shell)
             QObject::connect(main, &QObject::destroyed,
                              [form = QPointer<MiniForm>(form)] { delete form.data(); });
     });
-    shell.addCommand({1, QStringLiteral("BarButton3")}, [miniForm] {
-        if (*miniForm)
-            (*miniForm)->showStrip();
-    });
+    shell.addTool({.id = QStringLiteral("reading.miniWords"),
+                   .slot = {1, QStringLiteral("BarButton3")},
+                   .position = 3,
+                   .caption = QStringLiteral("迷你单词"),
+                   .glyph = QStringLiteral("迷"),
+                   .command =
+                       [miniForm] {
+                           if (*miniForm)
+                               (*miniForm)->showStrip();
+                       },
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_03"), 2, QColor(70, 130, 200)}});
 }
 
 } // namespace hoshi::reading

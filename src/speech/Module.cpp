@@ -10,18 +10,43 @@ namespace hoshi::speech {
 
 void registerModule(Shell &shell)
 {
-    shell.addFrame({0, QStringLiteral("BarButton1")}, [](Shell &s, QWidget *parent) {
-        return new NotesFrame(content::NotesBook::Pronunciation, s, parent);
-    });
-    shell.addFrame({0, QStringLiteral("BarButton2")},
-                   [](Shell &s, QWidget *parent) { return new VoiceFrame2(s, parent); });
-    shell.addFrame({0, QStringLiteral("BarButton3")},
-                   [](Shell &s, QWidget *parent) { return new VoiceFrame3(s, parent); });
-    shell.addFrame({2, QStringLiteral("BarButton2")},
-                   [](Shell &s, QWidget *parent) { return new VoiceRepeatFrame(s, parent); });
-    shell.addFrame({2, QStringLiteral("BarButton3")}, [](Shell &s, QWidget *parent) {
-        return new NotesFrame(content::NotesBook::Grammar, s, parent);
-    });
+    shell.addTool({.id = QStringLiteral("speech.pronunciationNotes"),
+                   .slot = {0, QStringLiteral("BarButton1")},
+                   .position = 1,
+                   .caption = QStringLiteral("日语语音"),
+                   .glyph = QStringLiteral("音"),
+                   .frame = [](Shell &s, QWidget *parent) {
+                       return new NotesFrame(content::NotesBook::Pronunciation, s, parent);
+                   }});
+    shell.addTool({.id = QStringLiteral("speech.kanaChart"),
+                   .slot = {0, QStringLiteral("BarButton2")},
+                   .position = 2,
+                   .caption = QStringLiteral("日语五十音"),
+                   .glyph = QStringLiteral("あ"),
+                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame2(s, parent); }});
+    shell.addTool({.id = QStringLiteral("speech.kanaQuiz"),
+                   .slot = {0, QStringLiteral("BarButton3")},
+                   .position = 3,
+                   .caption = QStringLiteral("五十音练习"),
+                   .glyph = QStringLiteral("练"),
+                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame3(s, parent); }});
+    shell.addTool({.id = QStringLiteral("speech.repeatAfter"),
+                   .slot = {2, QStringLiteral("BarButton2")},
+                   .position = 2,
+                   .caption = QStringLiteral("语音复读"),
+                   .glyph = QStringLiteral("声"),
+                   .frame = [](Shell &s, QWidget *parent) { return new VoiceRepeatFrame(s, parent); },
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_05"), 5, QColor(200, 80, 90)}});
+    // The grammar notes keep their button out of sight on the side bar.
+    shell.addTool({.id = QStringLiteral("speech.grammarNotes"),
+                   .slot = {2, QStringLiteral("BarButton3")},
+                   .position = 3,
+                   .caption = QStringLiteral("语法学习"),
+                   .glyph = QStringLiteral("法"),
+                   .hidden = true,
+                   .frame = [](Shell &s, QWidget *parent) {
+                       return new NotesFrame(content::NotesBook::Grammar, s, parent);
+                   }});
 }
 
 } // namespace hoshi::speech

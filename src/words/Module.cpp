@@ -10,13 +10,25 @@ namespace hoshi::words {
 
 void registerModule(Shell &shell)
 {
-    shell.addFrame({1, QStringLiteral("BarButton1")},
-                   [](Shell &s, QWidget *parent) { return new WordFrame01(s, parent); });
+    shell.addTool({.id = QStringLiteral("words.firstMemo"),
+                   .slot = {1, QStringLiteral("BarButton1")},
+                   .position = 1,
+                   .caption = QStringLiteral("单词初记"),
+                   .glyph = QStringLiteral("记"),
+                   .frame = [](Shell &s, QWidget *parent) { return new WordFrame01(s, parent); },
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_02"), 1, QColor(60, 150, 110)}});
     // The review frame's choices that outlive the frame, for as long as the program runs.
     auto reviewMemory = std::make_shared<ReviewMemory>();
-    shell.addFrame({1, QStringLiteral("BarButton2")}, [reviewMemory](Shell &s, QWidget *parent) {
-        return new WordFrame02(s, parent, reviewMemory.get());
-    });
+    shell.addTool(
+        {.id = QStringLiteral("words.review"),
+         .slot = {1, QStringLiteral("BarButton2")},
+         .position = 2,
+         .caption = QStringLiteral("单词复习"),
+         .glyph = QStringLiteral("复"),
+         .frame = [reviewMemory](Shell &s,
+                                 QWidget *parent) { return new WordFrame02(s, parent, reviewMemory.get()); },
+         .tile = StartTile{QStringLiteral("Main_SpeedButton_01"), 3, QColor(200, 120, 60)},
+         .opensDueWords = true});
 }
 
 } // namespace hoshi::words

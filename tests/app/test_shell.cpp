@@ -84,14 +84,59 @@ void registerTestModule(Shell &shell)
             return f;
         };
     };
-    shell.addFrame({1, "BarButton1"}, frame("WordFrame01", [](FakeFrame &f) { f.mode = 1; }));
-    shell.addFrame({1, "BarButton2"}, frame("WordFrame02", [](FakeFrame &) {}));
-    shell.addFrame({1, "BarButton4"}, frame("TextFrame01", [](FakeFrame &f) { f.catalogue = "K_Lesson"; }));
-    shell.addFrame({0, "BarButton2"}, frame("ChartFrame", [](FakeFrame &f) {
+    auto tile = [](const char *button, int position) {
+        return StartTile{QString::fromLatin1(button), position, Qt::darkGreen};
+    };
+    // Registered out of their order on the bar and on the start page.
+    shell.addTool({.id = "test.text",
+                   .slot = {1, "BarButton4"},
+                   .position = 5,
+                   .caption = "阅读课文",
+                   .glyph = "读",
+                   .frame = frame("TextFrame01", [](FakeFrame &f) { f.catalogue = "K_Lesson"; }),
+                   .tile = tile("Main_SpeedButton_04", 4)});
+    shell.addTool({.id = "test.first",
+                   .slot = {1, "BarButton1"},
+                   .position = 1,
+                   .caption = "单词初记",
+                   .frame = frame("WordFrame01", [](FakeFrame &f) { f.mode = 1; }),
+                   .tile = tile("Main_SpeedButton_02", 1)});
+    shell.addTool({.id = "test.review",
+                   .slot = {1, "BarButton2"},
+                   .position = 2,
+                   .caption = "单词复习",
+                   .frame = frame("WordFrame02", [](FakeFrame &) {}),
+                   .tile = tile("Main_SpeedButton_01", 3),
+                   .opensDueWords = true});
+    shell.addTool({.id = "test.chart",
+                   .slot = {0, "BarButton2"},
+                   .caption = "五十音",
+                   .frame = frame("ChartFrame", [](FakeFrame &f) {
                        f.catalogue.clear();
                        f.fixedSize = QSize(804, 626);
                        f.actions = WorkFrame::Release::StopKanaPlayer | WorkFrame::Release::EmptyTemp;
-                   }));
+                   })});
+    // Tools with neither a frame nor a command, and hidden ones.
+    shell.addTool({.id = "test.strip",
+                   .slot = {1, "BarButton3"},
+                   .position = 3,
+                   .caption = "迷你单词",
+                   .tile = tile("Main_SpeedButton_03", 2)});
+    shell.addTool({.id = "test.repeat",
+                   .slot = {2, "BarButton2"},
+                   .position = 2,
+                   .caption = "语音复读",
+                   .tile = tile("Main_SpeedButton_05", 5)});
+    shell.addTool({.id = "test.grammar",
+                   .slot = {2, "BarButton3"},
+                   .position = 3,
+                   .caption = "语法学习",
+                   .hidden = true});
+    shell.addTool({.id = "test.cards",
+                   .slot = {2, "BarButton4"},
+                   .position = 4,
+                   .caption = "打印卡片",
+                   .hidden = true});
 }
 
 class TestShell : public QObject
@@ -157,6 +202,21 @@ void TestShell::sideBarGroups()
     QCOMPARE(g::BarGroupIndex, 1); // groups 3 and 4 leave it
     bar->header(4)->click();       // closing the open group
     QVERIFY(g::CurrentBarFrame.isNull());
+    // Each group shows its tools from the top by their place, captioned as registered.
+    bar->header(1)->click();
+    QStringList names, captions;
+    for (QToolButton *b : bar->openFrame()->buttons()) {
+        names << b->objectName();
+        captions << b->text();
+    }
+    QCOMPARE(names, QStringList({"BarButton1", "BarButton2", "BarButton3", "BarButton4"}));
+    QCOMPARE(captions, QStringList({"单词初记", "单词复习", "迷你单词", "阅读课文"}));
+    QStringList tiles;
+    for (QToolButton *b : m_main->startButtons)
+        tiles << b->objectName() + " " + b->text();
+    QCOMPARE(tiles, QStringList({"Main_SpeedButton_02 单词初记", "Main_SpeedButton_03 迷你单词",
+                                 "Main_SpeedButton_01 单词复习", "Main_SpeedButton_04 阅读课文",
+                                 "Main_SpeedButton_05 语音复读"}));
     bar->header(2)->click();
     auto *frame = bar->openFrame();
     QVERIFY(frame->button("BarButton3")->isHidden());
@@ -279,7 +339,7 @@ void TestShell::headerClickCancelsShortcut()
     m_main->sideBar()->header(1)->click(); // closes the group at once, and drops the command
     QTest::qWait(250);
     QVERIFY(!g::CurrentFrame);
-    QCOMPARE(m_main->pendingStartCommand, 0);
+    QVERIFY(m_main->pendingStartTool.isEmpty());
 }
 
 void TestShell::homeCommandReleasesFrameAndButtons()

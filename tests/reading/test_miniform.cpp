@@ -529,8 +529,8 @@ void TestMiniForm::reopeningRestartsOnTheStoredLesson()
 void TestMiniForm::frameAutoPlayFollowsItsClipsAfterTheStripCloses()
 {
     Session s(std::make_unique<FakeAudio>(FakeAudio::Clips::Timed), [](Shell &shell) {
-        shell.addFrame({1, QStringLiteral("BarButton4")},
-                       [](Shell &sh, QWidget *parent) { return new CycleFrame(sh, parent); });
+        addFrameTool(shell, {1, QStringLiteral("BarButton4")},
+                     [](Shell &sh, QWidget *parent) { return new CycleFrame(sh, parent); });
     });
     auto *frame = static_cast<CycleFrame *>(s.open(1, QStringLiteral("BarButton4")));
     QVERIFY(frame);

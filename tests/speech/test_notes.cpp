@@ -230,7 +230,7 @@ void TestNotes::headingKeepsTheDocumentAndItsPlace()
                                     + longDocument("目录文")},
                      {"元音", "<p>不应显示</p>"}};
     Session s([&own](Shell &shell) {
-        shell.addFrame({0, QStringLiteral("BarButton1")}, [&own](Shell &sh, QWidget *parent) {
+        addFrameTool(shell, {0, QStringLiteral("BarButton1")}, [&own](Shell &sh, QWidget *parent) {
             return new NotesFrame(NotesBook::Pronunciation, sh, parent, own.source());
         });
     });
@@ -267,7 +267,7 @@ void TestNotes::sameTitleShowsTheFirstDocument()
     own.tree = {{1, std::nullopt, "语法"}, {2, 1, "第1课"}, {3, 2, "同名"}, {4, 1, "第2课"}, {5, 4, "同名"}};
     own.documents = {{"同名", "<p>第一篇</p>"}, {"同名", "<p>第二篇</p>"}};
     Session s([&own](Shell &shell) {
-        shell.addFrame({2, QStringLiteral("BarButton3")}, [&own](Shell &sh, QWidget *parent) {
+        addFrameTool(shell, {2, QStringLiteral("BarButton3")}, [&own](Shell &sh, QWidget *parent) {
             return new NotesFrame(NotesBook::Grammar, sh, parent, own.source());
         });
     });
@@ -298,7 +298,7 @@ void TestNotes::quotedTitleIsOnlyAValue()
     own.tree = {{1, std::nullopt, "语法"}, {2, 1, "第1课"}, {3, 2, "「は」と'が'"}};
     own.documents = {{"「は」と'が'", "<p>引号标题</p>"}};
     ShellFixture s([&own](Shell &shell) {
-        shell.addFrame({2, QStringLiteral("BarButton3")}, [&own](Shell &sh, QWidget *parent) {
+        addFrameTool(shell, {2, QStringLiteral("BarButton3")}, [&own](Shell &sh, QWidget *parent) {
             return new NotesFrame(NotesBook::Grammar, sh, parent, own.source());
         });
     });
@@ -314,7 +314,7 @@ void TestNotes::emptyTreeOpensEmpty()
 {
     OwnNotes own;
     Session s([&own](Shell &shell) {
-        shell.addFrame({0, QStringLiteral("BarButton1")}, [&own](Shell &sh, QWidget *parent) {
+        addFrameTool(shell, {0, QStringLiteral("BarButton1")}, [&own](Shell &sh, QWidget *parent) {
             return new NotesFrame(NotesBook::Pronunciation, sh, parent, own.source());
         });
     });
@@ -379,7 +379,7 @@ void TestNotes::everyTitleOfTheCourseFits()
     const BarSlot slot =
         grammar ? BarSlot{2, QStringLiteral("BarButton3")} : BarSlot{0, QStringLiteral("BarButton1")};
     Session s([&own, &slot, grammar](Shell &shell) {
-        shell.addFrame(slot, [&own, grammar](Shell &sh, QWidget *parent) {
+        addFrameTool(shell, slot, [&own, grammar](Shell &sh, QWidget *parent) {
             return new NotesFrame(grammar ? NotesBook::Grammar : NotesBook::Pronunciation, sh, parent,
                                   own.source());
         });

@@ -121,11 +121,15 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
     QVERIFY(qAbs(midnight->remainingTime() - (now.msecsTo(now.date().addDays(1).startOfDay()) + 1000))
             < 5000);
 
-    auto *frame = qobject_cast<words::WordFrame02 *>(fx.open(1, QStringLiteral("BarButton2")));
-    QVERIFY(frame);
+    // The link opens the review on them, by the road of the review's start-page tile.
+    fx.main->show();
+    due->setFocus();
+    QTest::keyClick(due, Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<words::WordFrame02 *>(g::CurrentFrame.data()));
+    auto *frame = qobject_cast<words::WordFrame02 *>(g::CurrentFrame.data());
+    QCOMPARE(g::CurrentBarFrame->objectName(), QStringLiteral("BarFrame2"));
     QTRY_VERIFY(frame->workingTable()->isOpen());
-    auto *parts = child<QComboBox>(frame, "sComboBox1");
-    parts->setCurrentIndex(parts->findText(QStringLiteral("今日复习")));
+    QCOMPARE(child<QComboBox>(frame, "sComboBox1")->currentText(), QStringLiteral("今日复习"));
     QTRY_COMPARE(tableCodes(frame->workingTable()),
                  QStringList({"KZ1D0201003", "KZ1D0201001", "KZ1D0101002"}));
 

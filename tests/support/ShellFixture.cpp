@@ -60,3 +60,11 @@ void ShellFixture::closeFrame()
 {
     main->releaseFrame(g::CurrentFrame);
 }
+
+void addFrameTool(hoshi::Shell &shell, const hoshi::BarSlot &slot, hoshi::Shell::FrameFactory create)
+{
+    shell.addTool({.id = QStringLiteral("test.%1.%2").arg(slot.group).arg(slot.button),
+                   .slot = slot,
+                   .caption = slot.button,
+                   .frame = std::move(create)});
+}

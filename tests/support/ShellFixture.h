@@ -19,6 +19,9 @@ class WorkFrame;
 // the splash window and the main window. Message boxes are answered with `answer` (or the
 // first button offered when that is not among them) and recorded in `asked`. Everything is
 // put back on destruction, so no test resets globals by hand.
+// Registers a frame as a tool of its own behind a side-bar button (captioned with the button's name).
+void addFrameTool(hoshi::Shell &shell, const hoshi::BarSlot &slot, hoshi::Shell::FrameFactory create);
+
 class ShellFixture
 {
 public:
