@@ -10,6 +10,8 @@ Shell::Shell(AudioService &audio) : m_audio(audio) {}
 
 void Shell::addTool(Tool tool)
 {
+    for (const DrillInfo &drill : tool.drills)
+        describeDrill(drill);
     for (Tool &known : m_tools) {
         if (known.id == tool.id) {
             known = std::move(tool);

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/StudyRecord.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -53,6 +55,8 @@ struct Tool
     std::optional<StartTile> tile{};
     // The tool that the start page's "due today" link opens on the words due today.
     bool opensDueWords = false;
+    // The drills whose answers the tool records.
+    std::vector<DrillInfo> drills{};
 };
 
 // What the subsystems register with the program: their tools (side-bar buttons with a frame

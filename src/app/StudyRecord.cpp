@@ -1,9 +1,36 @@
 #include "app/StudyRecord.h"
 
+#include <vector>
+
 namespace hoshi {
 
 namespace {
 StudyRecorder *installed = nullptr;
+
+std::vector<DrillInfo> &describedDrills()
+{
+    static std::vector<DrillInfo> drills;
+    return drills;
+}
+} // namespace
+
+void describeDrill(const DrillInfo &info)
+{
+    for (DrillInfo &known : describedDrills()) {
+        if (known.drill == info.drill) {
+            known = info;
+            return;
+        }
+    }
+    describedDrills().push_back(info);
+}
+
+const DrillInfo *drillInfo(Drill drill)
+{
+    for (const DrillInfo &known : describedDrills())
+        if (known.drill == drill)
+            return &known;
+    return nullptr;
 }
 
 StudyRecorder *studyRecorder()

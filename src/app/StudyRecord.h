@@ -8,16 +8,23 @@
 
 namespace hoshi {
 
-// The drills whose answers are recorded. The numbers are stored in the review log: never renumber.
-enum class Drill {
-    WordByWord = 1,
-    Spelling = 2,
-    Recall = 3,
-    ListenChoose = 4,
-    Dictation = 5,
-    KanaQuiz = 6,
-    Game = 7,
+// A drill whose answers are recorded, by the number the review log stores for it. Each module
+// names its own drills and describes them with its tools (Tool::drills).
+enum class Drill : int {};
+
+// What the review log knows of a drill besides its number.
+struct DrillInfo
+{
+    Drill drill{};
+    QString name{};        // in exported answers: "recall", ...
+    bool wordItems = true; // its items are words' sound codes (kana codes otherwise)
 };
+
+// Enters a drill's description (the shell does it for each tool's drills); a second one for the
+// same number replaces the first.
+void describeDrill(const DrillInfo &info);
+// The description of a drill; null for a number no tool describes.
+const DrillInfo *drillInfo(Drill drill);
 
 class StudyRecorder
 {

@@ -12,6 +12,7 @@
 #include "app/StudyRecord.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
+#include "game/Drills.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/TempoSlider.h"
 
@@ -227,7 +228,7 @@ void GameFrame1::onCellClicked(CellRef ref)
         return;
     if (result.startsCountdown)
         m_countdownTimer->start();
-    recordAnswer(result.judgedCode, Drill::Game, result.kind == Kind::Joined);
+    recordAnswer(result.judgedCode, game::drills::Match, result.kind == Kind::Joined);
     switch (result.kind) {
     case Kind::Selected:
         showBoard();

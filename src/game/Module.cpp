@@ -2,6 +2,7 @@
 #include "game/GameFrame1.h"
 
 #include "app/Shell.h"
+#include "game/Drills.h"
 
 namespace hoshi::game {
 
@@ -12,7 +13,8 @@ void registerModule(Shell &shell)
                    .position = 4,
                    .caption = QStringLiteral("单词连线"),
                    .glyph = QStringLiteral("连"),
-                   .frame = [](Shell &s, QWidget *parent) { return new GameFrame1(s, parent); }});
+                   .frame = [](Shell &s, QWidget *parent) { return new GameFrame1(s, parent); },
+                   .drills = gameDrills()});
 }
 
 } // namespace hoshi::game

@@ -1,6 +1,7 @@
 #include "speech/Module.h"
 
 #include "app/Shell.h"
+#include "speech/Drills.h"
 #include "speech/NotesFrame.h"
 #include "speech/VoiceFrame2.h"
 #include "speech/VoiceFrame3.h"
@@ -29,7 +30,8 @@ void registerModule(Shell &shell)
                    .position = 3,
                    .caption = QStringLiteral("五十音练习"),
                    .glyph = QStringLiteral("练"),
-                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame3(s, parent); }});
+                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame3(s, parent); },
+                   .drills = kanaQuizDrills()});
     shell.addTool({.id = QStringLiteral("speech.repeatAfter"),
                    .slot = {2, QStringLiteral("BarButton2")},
                    .position = 2,

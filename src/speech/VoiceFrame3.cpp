@@ -7,6 +7,7 @@
 #include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
 #include "content/ProgramFolder.h"
+#include "speech/Drills.h"
 #include "speech/KanaFonts.h"
 
 #include <QButtonGroup>
@@ -518,7 +519,7 @@ void VoiceFrame3::onChoiceClicked(int position)
         return;
     m_questionOpen = false;
     const bool right = position == m_choices.rightPosition;
-    recordAnswer(m_round[m_question - 1].code, Drill::KanaQuiz, right);
+    recordAnswer(m_round[m_question - 1].code, speech::drills::KanaQuiz, right);
     if (right) {
         showMark(position, true);
         setShown(m_rightLabel, QString::number(++m_rightCount));
@@ -607,7 +608,7 @@ void VoiceFrame3::onAnswerEntered()
         if (k != m_question && soundsLike(m_question, k))
             alike << practisedText(m_round[k - 1]);
     const bool right = isRightWritten(typed, m_expected, alike);
-    recordAnswer(m_round[m_question - 1].code, Drill::KanaQuiz, right);
+    recordAnswer(m_round[m_question - 1].code, speech::drills::KanaQuiz, right);
     setShown(m_answerLabel, m_expected);
     m_writeScriptHint->show();
     m_writeRomanHint->show();

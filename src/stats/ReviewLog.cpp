@@ -35,23 +35,8 @@ QString csvField(const QString &text)
 
 QString drillName(Drill drill)
 {
-    switch (drill) {
-    case Drill::WordByWord:
-        return QStringLiteral("word-by-word");
-    case Drill::Spelling:
-        return QStringLiteral("spelling");
-    case Drill::Recall:
-        return QStringLiteral("recall");
-    case Drill::ListenChoose:
-        return QStringLiteral("listen-and-choose");
-    case Drill::Dictation:
-        return QStringLiteral("dictation");
-    case Drill::KanaQuiz:
-        return QStringLiteral("kana-quiz");
-    case Drill::Game:
-        return QStringLiteral("game");
-    }
-    return QStringLiteral("unknown");
+    const DrillInfo *info = drillInfo(drill);
+    return info ? info->name : QStringLiteral("unknown");
 }
 
 ReviewLog::ReviewLog(QString path) : m_path(std::move(path)) {}

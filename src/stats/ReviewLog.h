@@ -17,7 +17,7 @@ namespace hoshi::stats {
 struct Answer
 {
     QString item;
-    Drill drill = Drill::Recall;
+    Drill drill{};
     qint64 timeMs = 0; // milliseconds since the epoch (UTC)
     bool right = false;
     int answerMs = -1; // -1: not timed

@@ -31,8 +31,13 @@ class WordSchedule
 public:
     explicit WordSchedule(Fsrs model = Fsrs());
 
-    // Whether answers of this drill count as reviews of a word.
-    static bool isWordDrill(Drill drill) { return drill != Drill::KanaQuiz; }
+    // Whether answers of this drill count as reviews of a word (also of a drill no tool
+    // describes, as of every drill but the kana quiz).
+    static bool isWordDrill(Drill drill)
+    {
+        const DrillInfo *info = drillInfo(drill);
+        return !info || info->wordItems;
+    }
 
     // Applies one answer (answers must come in time order).
     void apply(const Answer &answer);

@@ -1,6 +1,7 @@
 #include "words/Module.h"
 
 #include "app/Shell.h"
+#include "words/Drills.h"
 #include "words/WordFrame01.h"
 #include "words/WordFrame02.h"
 
@@ -16,7 +17,8 @@ void registerModule(Shell &shell)
                    .caption = QStringLiteral("单词初记"),
                    .glyph = QStringLiteral("记"),
                    .frame = [](Shell &s, QWidget *parent) { return new WordFrame01(s, parent); },
-                   .tile = StartTile{QStringLiteral("Main_SpeedButton_02"), 1, QColor(60, 150, 110)}});
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_02"), 1, QColor(60, 150, 110)},
+                   .drills = firstMemoDrills()});
     // The review frame's choices that outlive the frame, for as long as the program runs.
     auto reviewMemory = std::make_shared<ReviewMemory>();
     shell.addTool(
@@ -28,7 +30,8 @@ void registerModule(Shell &shell)
          .frame = [reviewMemory](Shell &s,
                                  QWidget *parent) { return new WordFrame02(s, parent, reviewMemory.get()); },
          .tile = StartTile{QStringLiteral("Main_SpeedButton_01"), 3, QColor(200, 120, 60)},
-         .opensDueWords = true});
+         .opensDueWords = true,
+         .drills = reviewDrills()});
 }
 
 } // namespace hoshi::words

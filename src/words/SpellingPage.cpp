@@ -11,6 +11,7 @@
 #include "app/StudyRecord.h"
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
+#include "words/Drills.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -160,7 +161,7 @@ void SpellingPage::onAnswerEntered()
     const AnswerDecision decision = checkTypedAnswer(m_answerEdit->text(), t, &m_host.sound());
     if (!decision.checked)
         return;
-    recordAnswer(t.text(schema::WordTemp::SoundCode), Drill::Spelling, decision.right);
+    recordAnswer(t.text(schema::WordTemp::SoundCode), words::drills::Spelling, decision.right);
     m_resultPicture->setPixmap(decision.right ? m_rightPicture : m_wrongPicture);
     m_resultPicture->setAccessibleName(decision.right ? QStringLiteral("正确") : QStringLiteral("错误"));
     m_lastAnswerRight = decision.right;

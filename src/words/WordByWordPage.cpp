@@ -11,6 +11,7 @@
 #include "app/StudyRecord.h"
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
+#include "words/Drills.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -237,7 +238,7 @@ void WordByWordPage::recordJudgement(bool right) const
 {
     const TableCursor &t = m_host.wordTable();
     if (t.isOpen() && !t.isEmpty())
-        recordAnswer(t.text(schema::WordTemp::SoundCode), Drill::WordByWord, right, int(m_answerMs));
+        recordAnswer(t.text(schema::WordTemp::SoundCode), words::drills::WordByWord, right, int(m_answerMs));
 }
 
 void WordByWordPage::onRightClicked()

@@ -10,6 +10,7 @@
 #include "audio/AudioService.h"
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
+#include "words/Drills.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -151,7 +152,7 @@ void WordFrame02::onOptionClicked(int place)
     const std::optional<bool> right = m_round.answer(place);
     if (!right)
         return; // answered already, or an empty place
-    recordAnswer(m_questionSound, Drill::ListenChoose, *right);
+    recordAnswer(m_questionSound, words::drills::ListenChoose, *right);
     clearMarks();
     setMark(place, *right, true);
     showChoiceCounts();

@@ -8,6 +8,7 @@
 #include "app/StudyRecord.h"
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
+#include "words/Drills.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +67,7 @@ void WordFrame02::onAnswerEntered()
     const AnswerDecision decision = checkTypedAnswer(m_answerBox->text(), *m_wordTemp, &audio());
     if (!decision.checked)
         return;
-    recordAnswer(m_wordTemp->text(schema::WordTemp::SoundCode), Drill::Dictation, decision.right);
+    recordAnswer(m_wordTemp->text(schema::WordTemp::SoundCode), words::drills::Dictation, decision.right);
     m_dictationRight = decision.right;
     m_resultPicture->setPixmap(decision.right ? m_rightMark : m_wrongMark);
     m_resultPicture->setAccessibleName(decision.right ? QStringLiteral("正确") : QStringLiteral("错误"));

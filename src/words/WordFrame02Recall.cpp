@@ -6,6 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/StudyRecord.h"
 #include "content/TableCursor.h"
+#include "words/Drills.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -67,7 +68,7 @@ void WordFrame02::onRightClicked()
 {
     if (m_judgePages->currentIndex() != 1 || !m_wordTemp->isOpen() || m_wordTemp->isEmpty())
         return;
-    recordAnswer(m_wordTemp->text(schema::WordTemp::SoundCode), Drill::Recall, true);
+    recordAnswer(m_wordTemp->text(schema::WordTemp::SoundCode), words::drills::Recall, true);
     if (m_wordTemp->rowCount() < 2) {
         showData(m_recallDone, QStringLiteral("完成:") + QString::number(m_recCount));
         m_judgePages->setCurrentIndex(0);
@@ -94,7 +95,7 @@ void WordFrame02::onWrongClicked()
 {
     if (m_judgePages->currentIndex() != 1)
         return;
-    recordAnswer(m_wordTemp->text(schema::WordTemp::SoundCode), Drill::Recall, false);
+    recordAnswer(m_wordTemp->text(schema::WordTemp::SoundCode), words::drills::Recall, false);
     setRecallPrompt(ReadAloudPrompt);
     m_judgePages->setCurrentIndex(2);
     m_nextButton->setFocus();

@@ -19,6 +19,7 @@
 #include "stats/Module.h"
 #include "stats/ReviewLog.h"
 #include "stats/StudyService.h"
+#include "words/Drills.h"
 #include "words/Module.h"
 #include "words/WordFrame02.h"
 
@@ -51,8 +52,8 @@ void seedDueWords()
     };
     stats::ReviewLog log(stats::defaultLogPath());
     log.open();
-    log.append({"KZ1D0201003", Drill::Dictation, daysAgo(6), false, -1});
-    log.append({"KZ1D0101002", Drill::Spelling, daysAgo(1), false, -1});
+    log.append({"KZ1D0201003", words::drills::Dictation, daysAgo(6), false, -1});
+    log.append({"KZ1D0101002", words::drills::Spelling, daysAgo(1), false, -1});
 }
 
 void registerAll(Shell &shell)

@@ -4,6 +4,7 @@
 #include "GameSession.h"
 #include "TestMain.h"
 
+#include "game/Drills.h"
 #include "game/GameWords.h"
 #include "stats/ReviewLog.h"
 #include "stats/StudyService.h"
@@ -210,7 +211,7 @@ void TestGameFrame::everyClickedWordIsSpokenAndLogged()
     QCOMPARE(played, spoken);
     QList<QPair<QString, bool>> logged;
     for (const stats::Answer &a : log.log().answers()) {
-        QVERIFY(a.drill == Drill::Game);
+        QVERIFY(a.drill == game::drills::Match);
         logged.append({a.item, a.right});
     }
     QCOMPARE(logged, answers);

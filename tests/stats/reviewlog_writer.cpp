@@ -2,6 +2,7 @@
 // counting on from the answers already there, and prints each k once its transaction committed.
 // It runs until it is killed.
 #include "stats/ReviewLog.h"
+#include "words/Drills.h"
 
 #include <QDateTime>
 
@@ -18,8 +19,8 @@ int main(int argc, char **argv)
     qint64 k = log.answers().size();
     for (;;) {
         ++k;
-        log.append({QStringLiteral("N%1").arg(k), hoshi::Drill::Recall, QDateTime::currentMSecsSinceEpoch(),
-                    k % 3 != 0, int(k % 5000)});
+        log.append({QStringLiteral("N%1").arg(k), hoshi::words::drills::Recall,
+                    QDateTime::currentMSecsSinceEpoch(), k % 3 != 0, int(k % 5000)});
         std::printf("%lld\n", static_cast<long long>(k));
         std::fflush(stdout);
     }

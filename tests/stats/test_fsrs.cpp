@@ -1,5 +1,6 @@
 // The memory model against the reference examples published with it, and the schedule of words
 // built on it from logged answers.
+#include "CourseDrills.h"
 #include "TestMain.h"
 #include "stats/Fsrs.h"
 #include "stats/WordSchedule.h"
@@ -14,6 +15,7 @@ class TestFsrs : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { describeCourseDrills(); }
     void firstReview_data();
     void firstReview();
     void referenceMemoryState();
@@ -106,7 +108,7 @@ qint64 at(const QDate &day, int hour = 10)
 {
     return QDateTime(day, QTime(hour, 0)).toMSecsSinceEpoch();
 }
-Answer answer(const QString &item, const QDate &day, bool right, Drill drill = Drill::Recall)
+Answer answer(const QString &item, const QDate &day, bool right, Drill drill = words::drills::Recall)
 {
     return {item, drill, at(day), right, -1};
 }
@@ -150,8 +152,8 @@ void TestFsrs::dueOrderIsMostOverdueFirst()
 void TestFsrs::kanaAnswersAreNoWordReviews()
 {
     WordSchedule schedule;
-    schedule.apply(answer(QStringLiteral("001"), QDate(2026, 3, 1), true, Drill::KanaQuiz));
-    schedule.apply(answer(QStringLiteral("KZ1D0101001"), QDate(2026, 3, 1), true, Drill::Game));
+    schedule.apply(answer(QStringLiteral("001"), QDate(2026, 3, 1), true, speech::drills::KanaQuiz));
+    schedule.apply(answer(QStringLiteral("KZ1D0101001"), QDate(2026, 3, 1), true, game::drills::Match));
     QCOMPARE(schedule.cards().keys(), QStringList{"KZ1D0101001"});
 }
 

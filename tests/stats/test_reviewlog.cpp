@@ -1,5 +1,6 @@
 // The review log file (writing, reading, a damaged file kept aside, CSV export, study time) and
 // the statistics computed from a small fixed log.
+#include "CourseDrills.h"
 #include "TestHome.h"
 #include "TestMain.h"
 #include "content/ProgramFolder.h"
@@ -18,6 +19,7 @@ class TestReviewLog : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { describeCourseDrills(); }
     void answersRoundTrip();
     void damagedLogIsKeptAside_data();
     void damagedLogIsKeptAside();
@@ -42,9 +44,9 @@ void TestReviewLog::answersRoundTrip()
     QTemporaryDir dir;
     const QString path = dir.filePath("ReviewLog.db");
     const QList<Answer> written{
-        {"KZ1D0201001", Drill::Recall, at(QDate(2026, 3, 1), 9), true, -1},
-        {"001", Drill::KanaQuiz, at(QDate(2026, 3, 1), 9, 1), false, -1},
-        {"KZ1D0201002", Drill::WordByWord, at(QDate(2026, 3, 2), 20), true, 2350},
+        {"KZ1D0201001", words::drills::Recall, at(QDate(2026, 3, 1), 9), true, -1},
+        {"001", speech::drills::KanaQuiz, at(QDate(2026, 3, 1), 9, 1), false, -1},
+        {"KZ1D0201002", words::drills::WordByWord, at(QDate(2026, 3, 2), 20), true, 2350},
     };
     {
         ReviewLog log(path);
@@ -104,7 +106,7 @@ void TestReviewLog::damagedLogIsKeptAside()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), before); // the damaged file itself, untouched
     QVERIFY(log.answers().isEmpty());
-    log.append({"KZ1D0201001", Drill::Recall, at(QDate(2026, 3, 1), 9), true, -1});
+    log.append({"KZ1D0201001", words::drills::Recall, at(QDate(2026, 3, 1), 9), true, -1});
     QCOMPARE(log.answers().size(), 1);
 }
 
@@ -125,8 +127,8 @@ void TestReviewLog::csvExport()
     QTemporaryDir dir;
     ReviewLog log(dir.filePath("ReviewLog.db"));
     log.open();
-    log.append({"KZ1D0201001", Drill::Dictation, at(QDate(2026, 3, 1), 9, 5), true, -1});
-    log.append({"a,\"b\"", Drill::WordByWord, at(QDate(2026, 3, 2), 21, 30), false, 1200});
+    log.append({"KZ1D0201001", words::drills::Dictation, at(QDate(2026, 3, 1), 9, 5), true, -1});
+    log.append({"a,\"b\"", words::drills::WordByWord, at(QDate(2026, 3, 2), 21, 30), false, 1200});
     const QString csv = dir.filePath("out.csv");
     log.exportCsv(csv);
     QFile f(csv);
@@ -150,12 +152,12 @@ void TestReviewLog::statsOfSmallLog()
 {
     const QDate today(2026, 3, 31);
     const QList<Answer> answers{
-        {"KZ1D0201001", Drill::Recall, at(today.addDays(-40), 9), true, -1}, // outside the 30 days
-        {"KZ1D0201001", Drill::Recall, at(today.addDays(-2), 9), true, -1},
-        {"KZ1D0201002", Drill::Recall, at(today.addDays(-2), 9, 1), false, -1},
-        {"KZ1D0201002", Drill::Recall, at(today.addDays(-2), 9, 5), true, -1},
-        {"001", Drill::KanaQuiz, at(today, 8), false, -1},
-        {"KZ1D0101001", Drill::Dictation, at(today, 8, 30), true, -1},
+        {"KZ1D0201001", words::drills::Recall, at(today.addDays(-40), 9), true, -1}, // outside the 30 days
+        {"KZ1D0201001", words::drills::Recall, at(today.addDays(-2), 9), true, -1},
+        {"KZ1D0201002", words::drills::Recall, at(today.addDays(-2), 9, 1), false, -1},
+        {"KZ1D0201002", words::drills::Recall, at(today.addDays(-2), 9, 5), true, -1},
+        {"001", speech::drills::KanaQuiz, at(today, 8), false, -1},
+        {"KZ1D0101001", words::drills::Dictation, at(today, 8, 30), true, -1},
     };
     const QMap<QDate, int> study{{today.addDays(-2), 600}, {today, 90}, {today.addDays(-31), 999}};
     const QStringList course{"KZ1D0101001", "KZ1D0101002", "KZ1D0201001", "KZ1D0201002", "KZ1D0201003"};
@@ -232,7 +234,7 @@ void TestReviewLog::logMovesToTheDataFolderOnce()
     {
         ReviewLog log(old);
         log.open();
-        log.append({"KZ1D0201001", Drill::Recall, at(QDate(2026, 3, 1), 9), true, -1});
+        log.append({"KZ1D0201001", words::drills::Recall, at(QDate(2026, 3, 1), 9), true, -1});
     }
     QCOMPARE(defaultLogPath(), moved);
     QVERIFY(!QFileInfo::exists(old));

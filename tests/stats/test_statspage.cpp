@@ -1,6 +1,7 @@
 // The review log inside the program: the start page's count of words due today, the due words
 // loaded by the word review frame's part "今日复习", answers of a drill reaching the log, and
 // the statistics page opened from the side bar (data, axes, export, a screenshot).
+#include "CourseDrills.h"
 #include "ShellFixture.h"
 #include "TestMain.h"
 
@@ -38,6 +39,7 @@ class TestStatsPage : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { describeCourseDrills(); }
     void dueWordsReachTheStartPageAndTheReviewFrame();
     void statsPageFromTheSideBar();
     void valueScalesTickOnWholeNumbers();
@@ -57,11 +59,11 @@ void seedLog()
 {
     ReviewLog log(defaultLogPath());
     log.open();
-    log.append({"KZ1D0201001", Drill::Recall, daysAgo(8), true, -1});
-    log.append({"KZ1D0201003", Drill::Dictation, daysAgo(6), false, -1});
-    log.append({"KZ1D0101002", Drill::Spelling, daysAgo(1), false, -1});
-    log.append({"KZ1D0201002", Drill::Recall, daysAgo(1), true, -1});
-    log.append({"001", Drill::KanaQuiz, daysAgo(1), false, -1});
+    log.append({"KZ1D0201001", words::drills::Recall, daysAgo(8), true, -1});
+    log.append({"KZ1D0201003", words::drills::Dictation, daysAgo(6), false, -1});
+    log.append({"KZ1D0101002", words::drills::Spelling, daysAgo(1), false, -1});
+    log.append({"KZ1D0201002", words::drills::Recall, daysAgo(1), true, -1});
+    log.append({"001", speech::drills::KanaQuiz, daysAgo(1), false, -1});
     log.addStudySeconds(QDate::currentDate().addDays(-1), 1500);
 }
 
@@ -142,7 +144,7 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
     const QList<Answer> logged = studyService()->log().answers();
     QCOMPARE(logged.size(), 6);
     QCOMPARE(logged.last().item, QStringLiteral("KZ1D0201003"));
-    QCOMPARE(logged.last().drill, Drill::Recall);
+    QCOMPARE(logged.last().drill, words::drills::Recall);
     QVERIFY(logged.last().right);
     QCOMPARE(dueWordsToday(), QStringList({"KZ1D0201001", "KZ1D0101002"}));
 
@@ -258,7 +260,7 @@ void TestStatsPage::damagedLogIsReportedOnceAndStudyGoesOn()
     QTRY_COMPARE(fx.asked.size(), 1);
     QVERIFY(
         fx.asked[0].text.startsWith(QStringLiteral("学习记录文件已损坏，已另存为 ReviewLog.db.damaged-")));
-    recordAnswer(QStringLiteral("KZ1D0101001"), Drill::Dictation, true);
+    recordAnswer(QStringLiteral("KZ1D0101001"), words::drills::Dictation, true);
     QCOMPARE(studyService()->log().answers().size(), 1);
     QCOMPARE(fx.asked.size(), 1);
 }
