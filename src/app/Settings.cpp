@@ -50,27 +50,7 @@ bool StringSetting::write(const QString &value) const
     return settings().WriteString(sectionOf(m_key), nameOf(m_key), value);
 }
 
-const StringSetting *VoiceRepeat::lessonOfCatalogue(QStringView catalogue)
-{
-    for (const StringSetting *s : {&D_Lesson, &K_Lesson}) {
-        if (catalogue.compare(QLatin1String(s->key().key), Qt::CaseInsensitive) == 0)
-            return s;
-    }
-    return nullptr;
-}
-
 } // namespace cfg
-
-const std::vector<SettingEntry> &settingsTable()
-{
-    static const std::vector<SettingEntry> table = [] {
-        std::vector<SettingEntry> rows;
-        for (const cfg::SettingKey &k : cfg::allKeys)
-            rows.push_back({k.section, k.key, k.defaultText, k.restoreValue});
-        return rows;
-    }();
-    return table;
-}
 
 QString cfg::mp3OutputFolder()
 {

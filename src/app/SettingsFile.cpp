@@ -328,11 +328,11 @@ QString defaultMp3OutPath()
     return QDir(base).filePath(QStringLiteral("Hoshi第一册MP3"));
 }
 
-bool restoreDefaults(SettingsFile &settings)
+bool restoreDefaults(SettingsFile &settings, std::span<const cfg::SettingKey> table)
 {
-    return settings.writeAll([](QStringList &lines) {
+    return settings.writeAll([table](QStringList &lines) {
         // One replacement of the file with every restore value set in table order.
-        for (const SettingEntry &s : settingsTable()) {
+        for (const cfg::SettingKey &s : table) {
             if (!s.restoreValue)
                 continue;
             const QString section = QString::fromUtf8(s.section);

@@ -1,9 +1,12 @@
 #pragma once
+#include "app/Settings.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace hoshi {
@@ -77,26 +80,12 @@ private:
 // with a byte-order mark, otherwise code page 936.
 QString decodeSettingsText(const QByteArray &bytes);
 
-// One row of the table of every known setting: its reading default and the value the
-// settings dialog's restore step writes (restore empty = restore leaves the key alone).
-struct SettingEntry
-{
-    const char *section;
-    const char *key;
-    const char *defaultValue;
-    const char *restoreValue; // nullptr: not touched by restore
-};
-
-// Every section and key in the order the restore step writes them (made from the
-// definitions in app/Settings.h).
-const std::vector<SettingEntry> &settingsTable();
-
 // The default MP3 output folder: "Hoshi第一册MP3" in the user's music folder (the home folder
 // when there is none). The settings table's "C:\\Hoshi第一册MP3" stands for this value.
 QString defaultMp3OutPath();
 
-// Writes every restore value of settingsTable() in table order, in one replacement of the
-// file; false when the file could not be replaced.
-bool restoreDefaults(SettingsFile &settings);
+// Writes the restore value of every key of the table that has one, in table order, in one
+// replacement of the file; false when the file could not be replaced.
+bool restoreDefaults(SettingsFile &settings, std::span<const cfg::SettingKey> table);
 
 } // namespace hoshi

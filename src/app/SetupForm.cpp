@@ -160,7 +160,7 @@ void SetupForm::accept()
     cfg::MP3Out::OutPath.write(outputFolderEdit->text());
     cfg::System::Sound_TS.write(soundCuesBox->isChecked());
     if (restoreDefaultsBox->isChecked())
-        restoreDefaults(settings());
+        restoreDefaults(settings(), m_shell.settingKeys());
     QDialog::accept();
 }
 

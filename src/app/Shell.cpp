@@ -93,6 +93,14 @@ std::vector<const Tool *> Shell::startTiles() const
     return tools;
 }
 
+std::vector<cfg::SettingKey> Shell::settingKeys() const
+{
+    std::vector<cfg::SettingKey> keys(std::begin(cfg::shellKeys), std::end(cfg::shellKeys));
+    for (const Tool &tool : m_tools)
+        keys.insert(keys.end(), tool.settings.begin(), tool.settings.end());
+    return keys;
+}
+
 const Shell::FrameFactory *Shell::frameAt(const BarSlot &slot) const
 {
     const Tool *tool = toolAt(slot);

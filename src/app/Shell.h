@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Settings.h"
 #include "app/StudyRecord.h"
 
 #include <QColor>
@@ -6,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QMenu;
@@ -57,6 +59,8 @@ struct Tool
     bool opensDueWords = false;
     // The drills whose answers the tool records.
     std::vector<DrillInfo> drills{};
+    // The tool's keys in "Config.ini", in the order the settings dialog's restore step writes them.
+    std::span<const cfg::SettingKey> settings{};
 };
 
 // What the subsystems register with the program: their tools (side-bar buttons with a frame
@@ -99,6 +103,8 @@ public:
     std::vector<const Tool *> barTools(int group) const;
     // The tools with a start-page tile, from the left.
     std::vector<const Tool *> startTiles() const;
+    // The keys the restore step writes: the shell's own, then each tool's as registered.
+    std::vector<cfg::SettingKey> settingKeys() const;
     const FrameFactory *frameAt(const BarSlot &slot) const;
     const std::function<void()> *commandAt(const BarSlot &slot) const;
     bool hasSlot(const BarSlot &slot) const { return frameAt(slot) || commandAt(slot); }

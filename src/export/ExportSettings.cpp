@@ -1,6 +1,7 @@
 #include "export/ExportSettings.h"
 
 #include "app/Settings.h"
+#include "export/SettingKeys.h"
 
 #include <QDir>
 

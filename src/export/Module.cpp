@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "export/Mp3OutForm.h"
 #include "export/OutDirForm.h"
+#include "export/SettingKeys.h"
 
 #include <QPointer>
 
@@ -21,10 +22,12 @@ void registerModule(Shell &shell)
                    .position = 1,
                    .caption = QStringLiteral("MP3制作"),
                    .glyph = QStringLiteral("♪"),
-                   .command = [form] {
-                       if (*form)
-                           (*form)->showCentred();
-                   }});
+                   .command =
+                       [form] {
+                           if (*form)
+                               (*form)->showCentred();
+                       },
+                   .settings = cfg::MP3Out::keys});
     // Printing word cards is not in this version; its button stays out of sight.
     shell.addTool({.id = QStringLiteral("export.printCards"),
                    .slot = {2, QStringLiteral("BarButton4")},

@@ -1,6 +1,7 @@
 #include "game/GameSettings.h"
 
 #include "app/Settings.h"
+#include "game/SettingKeys.h"
 
 namespace hoshi::game::gamesettings {
 

@@ -3,6 +3,7 @@
 
 #include "app/Shell.h"
 #include "game/Drills.h"
+#include "game/SettingKeys.h"
 
 namespace hoshi::game {
 
@@ -14,7 +15,8 @@ void registerModule(Shell &shell)
                    .caption = QStringLiteral("单词连线"),
                    .glyph = QStringLiteral("连"),
                    .frame = [](Shell &s, QWidget *parent) { return new GameFrame1(s, parent); },
-                   .drills = gameDrills()});
+                   .drills = gameDrills(),
+                   .settings = cfg::Game01::keys});
 }
 
 } // namespace hoshi::game

@@ -12,6 +12,7 @@
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "reading/MiniWordList.h"
+#include "reading/SettingKeys.h"
 #include "widgets/BalloonHint.h"
 #include "words/WordFrameArt.h"
 #include "words/drill/WordList.h"

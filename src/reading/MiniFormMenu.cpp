@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "audio/AudioService.h"
 #include "content/CourseData.h"
+#include "reading/SettingKeys.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/MenuAccess.h"
 

@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 #include "reading/FullScreenForm.h"
 #include "reading/MiniForm.h"
+#include "reading/SettingKeys.h"
 #include "reading/TextFrame01.h"
 
 #include <QPointer>
@@ -20,7 +21,8 @@ void registerModule(Shell &shell)
                    .caption = QStringLiteral("阅读课文"),
                    .glyph = QStringLiteral("读"),
                    .frame = [](Shell &s, QWidget *parent) { return new TextFrame01(s, parent); },
-                   .tile = StartTile{QStringLiteral("Main_SpeedButton_04"), 4, QColor(160, 90, 170)}});
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_04"), 4, QColor(160, 90, 170)},
+                   .settings = cfg::Text::keys});
     // One full-screen window for the whole run, owned by the main window.
     shell.addWindow([&shell] { new FullScreenForm(shell.mainWindow()); });
     shell.onLessonMenuRebuilt([](QMenu *menu) {
@@ -48,7 +50,8 @@ void registerModule(Shell &shell)
                            if (*miniForm)
                                (*miniForm)->showStrip();
                        },
-                   .tile = StartTile{QStringLiteral("Main_SpeedButton_03"), 2, QColor(70, 130, 200)}});
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_03"), 2, QColor(70, 130, 200)},
+                   .settings = cfg::WordMini::keys});
 }
 
 } // namespace hoshi::reading

@@ -1,6 +1,7 @@
 #include "reading/TextSettings.h"
 
 #include "app/Settings.h"
+#include "reading/SettingKeys.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "speech/KanaQuizSettings.h"
 
 #include "app/Settings.h"
+#include "speech/SettingKeys.h"
 
 namespace hoshi::speech::quizsettings {
 

@@ -3,6 +3,7 @@
 #include "app/Shell.h"
 #include "speech/Drills.h"
 #include "speech/NotesFrame.h"
+#include "speech/SettingKeys.h"
 #include "speech/VoiceFrame2.h"
 #include "speech/VoiceFrame3.h"
 #include "speech/VoiceRepeatFrame.h"
@@ -31,14 +32,16 @@ void registerModule(Shell &shell)
                    .caption = QStringLiteral("五十音练习"),
                    .glyph = QStringLiteral("练"),
                    .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame3(s, parent); },
-                   .drills = kanaQuizDrills()});
+                   .drills = kanaQuizDrills(),
+                   .settings = cfg::WSYExercise::keys});
     shell.addTool({.id = QStringLiteral("speech.repeatAfter"),
                    .slot = {2, QStringLiteral("BarButton2")},
                    .position = 2,
                    .caption = QStringLiteral("语音复读"),
                    .glyph = QStringLiteral("声"),
                    .frame = [](Shell &s, QWidget *parent) { return new VoiceRepeatFrame(s, parent); },
-                   .tile = StartTile{QStringLiteral("Main_SpeedButton_05"), 5, QColor(200, 80, 90)}});
+                   .tile = StartTile{QStringLiteral("Main_SpeedButton_05"), 5, QColor(200, 80, 90)},
+                   .settings = cfg::VoiceRepeat::keys});
     // The grammar notes keep their button out of sight on the side bar.
     shell.addTool({.id = QStringLiteral("speech.grammarNotes"),
                    .slot = {2, QStringLiteral("BarButton3")},

@@ -12,6 +12,7 @@
 #include "content/ContentDatabases.h"
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
+#include "speech/SettingKeys.h"
 #include "speech/TextFit.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/ButtonActivation.h"

@@ -1,6 +1,7 @@
 #include "words/FirstMemoSettings.h"
 
 #include "app/Settings.h"
+#include "words/SettingKeys.h"
 
 namespace hoshi::words::firstmemo {
 

@@ -2,6 +2,7 @@
 
 #include "app/Shell.h"
 #include "words/Drills.h"
+#include "words/SettingKeys.h"
 #include "words/WordFrame01.h"
 #include "words/WordFrame02.h"
 
@@ -18,7 +19,8 @@ void registerModule(Shell &shell)
                    .glyph = QStringLiteral("记"),
                    .frame = [](Shell &s, QWidget *parent) { return new WordFrame01(s, parent); },
                    .tile = StartTile{QStringLiteral("Main_SpeedButton_02"), 1, QColor(60, 150, 110)},
-                   .drills = firstMemoDrills()});
+                   .drills = firstMemoDrills(),
+                   .settings = cfg::WordCJ::keys});
     // The review frame's choices that outlive the frame, for as long as the program runs.
     auto reviewMemory = std::make_shared<ReviewMemory>();
     shell.addTool(
@@ -31,7 +33,8 @@ void registerModule(Shell &shell)
                                  QWidget *parent) { return new WordFrame02(s, parent, reviewMemory.get()); },
          .tile = StartTile{QStringLiteral("Main_SpeedButton_01"), 3, QColor(200, 120, 60)},
          .opensDueWords = true,
-         .drills = reviewDrills()});
+         .drills = reviewDrills(),
+         .settings = cfg::WordFX::keys});
 }
 
 } // namespace hoshi::words

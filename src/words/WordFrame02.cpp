@@ -18,6 +18,7 @@
 #include "content/TableCursor.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/ButtonActivation.h"
+#include "words/SettingKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>

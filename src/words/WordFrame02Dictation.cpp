@@ -9,6 +9,7 @@
 #include "content/CourseSchema.h"
 #include "content/TableCursor.h"
 #include "words/Drills.h"
+#include "words/SettingKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>

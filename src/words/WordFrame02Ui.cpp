@@ -8,6 +8,7 @@
 
 #include "app/Settings.h"
 #include "widgets/BalloonHint.h"
+#include "words/SettingKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

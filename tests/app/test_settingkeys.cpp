@@ -1,3 +1,4 @@
+#include "AllSettingKeys.h"
 #include "FileRights.h"
 #include "TestMain.h"
 #include "app/Globals.h"
@@ -79,7 +80,7 @@ void TestSettingKeys::everyKeyDefinedOnce()
 {
     // Names compare without case in the file, so "PX_Random" and "pX_Random" would clash.
     QSet<QString> seen;
-    for (const SettingEntry &e : settingsTable()) {
+    for (const cfg::SettingKey &e : allSettingKeys()) {
         const QString name = (QString::fromUtf8(e.section) + '/' + QString::fromUtf8(e.key)).toLower();
         QVERIFY2(!seen.contains(name), qPrintable(name));
         seen.insert(name);
@@ -97,7 +98,7 @@ void TestSettingKeys::absentKeysReadTheirDefaults()
         QCOMPARE(QVariant(s.read()), expectedDefault(s, def));                                               \
         QCOMPARE(QVariant(s.defaultValue()), expectedDefault(s, def));                                       \
     }
-        HOSHI_SETTINGS(CHECK_SETTING)
+        HOSHI_ALL_SETTINGS(CHECK_SETTING)
 #undef CHECK_SETTING
         QVERIFY(settings().WriteString("Other", "Key", "x"));
     }

@@ -1,3 +1,4 @@
+#include "AllSettingKeys.h"
 #include "FileRights.h"
 #include "TestHome.h"
 #include "TestMain.h"
@@ -177,7 +178,7 @@ void TestSettings::restoreWritesRestoreValues()
     s.WriteInteger("System", "MyFormState", 1);
     s.WriteInteger("WordCJ", "RecordWZ", 7);
     s.WriteInteger("System", "Tempo", 30);
-    hoshi::restoreDefaults(s);
+    hoshi::restoreDefaults(s, allSettingKeys());
     // Values where restore differs from the reading default.
     QCOMPARE(s.ReadInteger("WordMini", "JGTime", 1), 2);
     QCOMPARE(s.ReadInteger("MP3Out", "JGTime", 1), 2);

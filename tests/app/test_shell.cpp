@@ -15,7 +15,10 @@
 #include "audio/AudioService.h"
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
+#include "export/SettingKeys.h"
+#include "reading/SettingKeys.h"
 #include "widgets/LessonLabel.h"
+#include "words/SettingKeys.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -107,7 +110,8 @@ void registerTestModule(Shell &shell)
                    .caption = "单词复习",
                    .frame = frame("WordFrame02", [](FakeFrame &) {}),
                    .tile = tile("Main_SpeedButton_01", 3),
-                   .opensDueWords = true});
+                   .opensDueWords = true,
+                   .settings = cfg::WordFX::keys});
     shell.addTool({.id = "test.chart",
                    .slot = {0, "BarButton2"},
                    .caption = "五十音",
@@ -121,7 +125,8 @@ void registerTestModule(Shell &shell)
                    .slot = {1, "BarButton3"},
                    .position = 3,
                    .caption = "迷你单词",
-                   .tile = tile("Main_SpeedButton_03", 2)});
+                   .tile = tile("Main_SpeedButton_03", 2),
+                   .settings = cfg::WordMini::keys});
     shell.addTool({.id = "test.repeat",
                    .slot = {2, "BarButton2"},
                    .position = 2,
@@ -136,7 +141,8 @@ void registerTestModule(Shell &shell)
                    .slot = {2, "BarButton4"},
                    .position = 4,
                    .caption = "打印卡片",
-                   .hidden = true});
+                   .hidden = true,
+                   .settings = cfg::MP3Out::keys});
 }
 
 class TestShell : public QObject

@@ -1,5 +1,6 @@
 // The tools of the whole program, registered by its modules as the program does: the side bar
 // and the start page they make, and the drills the review log stores by number.
+#include "AllSettingKeys.h"
 #include "ShellFixture.h"
 #include "TestMain.h"
 
@@ -28,6 +29,7 @@ private slots:
     void sideBarOfTheProgram();
     void startPageOfTheProgram();
     void drillsKeepTheirStoredNumbers();
+    void restoreCoversEveryKeyOnce();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
@@ -107,6 +109,20 @@ void TestTools::drillsKeepTheirStoredNumbers()
         QCOMPARE(info->wordItems, words);
     }
     QVERIFY(!drillInfo(Drill(8)));
+}
+
+void TestTools::restoreCoversEveryKeyOnce()
+{
+    // The settings dialog's restore step reaches every key of the program through the shell or
+    // the tool that owns it, and each once.
+    auto names = [](const std::vector<cfg::SettingKey> &keys) {
+        QStringList list;
+        for (const cfg::SettingKey &k : keys)
+            list << QString::fromUtf8(k.section) + '/' + QString::fromUtf8(k.key);
+        list.sort();
+        return list;
+    };
+    QCOMPARE(names(m_fixture->shell->settingKeys()), names(allSettingKeys()));
 }
 
 HOSHI_TEST_MAIN(TestTools)

@@ -1,5 +1,6 @@
 // The settings file parser: any bytes as Config.ini are read without harm, and a write keeps
 // every other setting's value and reads back what was written.
+#include "AllSettingKeys.h"
 #include "FuzzInput.h"
 
 #include "app/SettingsFile.h"
@@ -16,7 +17,7 @@ namespace {
 QStringList readSome(const SettingsFile &settings)
 {
     QStringList values;
-    const auto &table = settingsTable();
+    const auto table = allSettingKeys();
     for (size_t i = 0; i < table.size(); i += 7)
         values << settings.ReadString(QString::fromLatin1(table[i].section),
                                       QString::fromLatin1(table[i].key), QStringLiteral("<absent>"));

@@ -21,6 +21,7 @@
 #include "reading/MiniWordCycle.h"
 #include "reading/MiniWordList.h"
 #include "reading/Module.h"
+#include "reading/SettingKeys.h"
 #include "widgets/BalloonHint.h"
 #include "words/drill/WordList.h"
 

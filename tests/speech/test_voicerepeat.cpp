@@ -18,6 +18,7 @@
 #include "content/TableCursor.h"
 #include "speech/Module.h"
 #include "speech/RepeatList.h"
+#include "speech/SettingKeys.h"
 #include "speech/TextFit.h"
 #include "speech/VoiceRepeatFrame.h"
 #include "widgets/BalloonHint.h"

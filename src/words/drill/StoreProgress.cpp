@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "content/ContentDatabases.h"
+#include "words/SettingKeys.h"
 #include "words/drill/UnfinishedStore.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
+#include "words/SettingKeys.h"
 #include "words/drill/StoreProgress.h"
 
 #include <QFile>

@@ -9,6 +9,7 @@
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "content/ContentDatabases.h"
+#include "words/SettingKeys.h"
 #include "words/drill/UnfinishedStore.h"
 
 #include <QDeadlineTimer>
