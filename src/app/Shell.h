@@ -1,4 +1,6 @@
 #pragma once
+#include "app/AutoPlay.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -52,6 +54,8 @@ public:
 
     // Services for the registered parts.
     AudioService &audio() const { return m_audio; }
+    // Which view owns auto-play and whether its cycle plays.
+    AutoPlay &autoPlay() { return m_autoPlay; }
     MainForm *mainWindow() const { return m_main; }
     QMenu *lessonMenu() const;
     const FolderChooser &folderChooser() const { return m_folderChooser; }
@@ -73,6 +77,7 @@ private:
     std::vector<std::function<void()>> m_windows;
     std::vector<std::function<void(QMenu *)>> m_lessonMenuHandlers;
     QList<AutoPlayHost *> m_hosts;
+    AutoPlay m_autoPlay;
     FolderChooser m_folderChooser;
 };
 
