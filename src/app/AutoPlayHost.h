@@ -16,8 +16,6 @@ public:
     AutoPlayHost &operator=(const AutoPlayHost &) = delete;
     // A host that goes away no longer owns auto-play, nor is it given ownership back.
     virtual ~AutoPlayHost();
-    // The study mode this host's cycle runs under (0: it runs none).
-    virtual int autoPlayMode() const { return 0; }
     // A clip of the cycle ended: one reading less, then the pause before the next step.
     virtual void autoPlayClipDone() {}
 

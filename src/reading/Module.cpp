@@ -17,7 +17,7 @@ void registerModule(Shell &shell)
     shell.addFrame({1, QStringLiteral("BarButton4")},
                    [](Shell &s, QWidget *parent) { return new TextFrame01(s, parent); });
     // One full-screen window for the whole run, owned by the main window.
-    shell.addWindow([&shell] { new FullScreenForm(shell.mainWindow()); });
+    shell.addWindow([&shell] { new FullScreenForm(shell.autoPlay(), shell.mainWindow()); });
     shell.onLessonMenuRebuilt([](QMenu *menu) {
         if (FullScreenForm *form = FullScreenForm::instance())
             form->insertLessonMenu(menu);
