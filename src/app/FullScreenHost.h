@@ -36,8 +36,6 @@ class FullScreenHost
 public:
     virtual ~FullScreenHost() = default;
 
-    // The study mode under which this host drives the window (1 word browse, 9 text reader).
-    virtual int fullScreenMode() const = 0;
     // The lesson bar's text, the current item and its position (1-based, 0 when empty).
     virtual QString fullScreenLesson() const = 0;
     virtual QString fullScreenJapanese() const = 0;

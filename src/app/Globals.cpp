@@ -12,8 +12,6 @@ QPointer<WorkFrame> RetiredFrame;
 QPointer<QWidget> CurrentBarFrame;
 int BarGroupIndex = 0;
 int HintShowCount = 0;
-int CurrentStudyMode = 0;
-bool AutoPlaying = false;
 hoshi::AboutForm *AboutForm = nullptr;
 hoshi::MainForm *MainForm = nullptr;
 } // namespace g

@@ -17,8 +17,6 @@ extern QPointer<WorkFrame> RetiredFrame;  // the previous frame while a switch r
 extern QPointer<QWidget> CurrentBarFrame; // the side-bar group frame on show
 extern int BarGroupIndex;                 // side-bar group 0..2 whose frame was created last
 extern int HintShowCount;                 // System/Hint_TS at start-up
-extern int CurrentStudyMode;              // the view that owns auto-play (0 none)
-extern bool AutoPlaying;                  // an auto-play cycle runs
 extern AboutForm *AboutForm;
 extern MainForm *MainForm;
 } // namespace g

@@ -95,7 +95,7 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
         if (channel == AudioService::Channel::Clip)
             onClipFinished();
     });
-    new MissingClipNotice(m_shell.audio(), this);
+    new MissingClipNotice(m_shell.audio(), m_shell.autoPlay(), this);
     registerOwnTools();
     m_shell.attachMainWindow(this);
 
@@ -643,20 +643,9 @@ bool MainForm::openFrame(const BarSlot &slot)
 
 void MainForm::onClipFinished()
 {
-    // Only the clip channel drives the auto-play cycles, and only while one runs: the end
-    // goes to the host whose cycle runs under the current study mode.
-    if (!g::AutoPlaying || g::CurrentStudyMode == 0)
-        return;
-    if (WorkFrame *frame = g::CurrentFrame; frame && frame->autoPlayMode() == g::CurrentStudyMode) {
-        frame->autoPlayClipDone();
-        return;
-    }
-    for (AutoPlayHost *host : m_shell.autoPlayHosts()) {
-        if (host->autoPlayMode() == g::CurrentStudyMode) {
-            host->autoPlayClipDone();
-            return;
-        }
-    }
+    // Only the clip channel drives the auto-play cycles: the end goes to the view that owns
+    // auto-play while its cycle plays.
+    m_shell.autoPlay().clipFinished();
 }
 
 void MainForm::updateFrame()
@@ -695,7 +684,8 @@ void MainForm::updateFrame()
 
 void MainForm::releaseFrame(QPointer<WorkFrame> &slot, Release release)
 {
-    g::CurrentStudyMode = 0;
+    AutoPlay &autoPlay = m_shell.autoPlay();
+    autoPlay.take(nullptr);
     WorkFrame *frame = slot;
     if (!frame) {
         slot = nullptr;
@@ -712,7 +702,7 @@ void MainForm::releaseFrame(QPointer<WorkFrame> &slot, Release release)
     const WorkFrame::ReleaseActions actions = frame->releaseActions();
     AudioService &audio = m_shell.audio();
     if (actions.testFlag(WorkFrame::Release::EndAutoPlay))
-        g::AutoPlaying = false;
+        autoPlay.stop();
     if (actions.testFlag(WorkFrame::Release::StopKanaPlayer))
         audio.stopAndClose(AudioService::Channel::Kana);
     if (actions.testFlag(WorkFrame::Release::StopClipPlayer))

@@ -1,5 +1,6 @@
 #include "app/MissingClipNotice.h"
 
+#include "app/AutoPlay.h"
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/WorkFrame.h"
@@ -12,7 +13,8 @@
 
 namespace hoshi {
 
-MissingClipNotice::MissingClipNotice(AudioService &audio, QWidget *window) : QObject(window), m_window(window)
+MissingClipNotice::MissingClipNotice(AudioService &audio, const AutoPlay &autoPlay, QWidget *window)
+    : QObject(window), m_autoPlay(autoPlay), m_window(window)
 {
     connect(&audio, &AudioService::clipMissing, this, &MissingClipNotice::onClipMissing);
 }
@@ -39,16 +41,17 @@ void MissingClipNotice::onClipMissing(const QString &soundCode)
 {
     if (m_showing)
         return;
-    const bool autoPlaying = g::AutoPlaying && g::CurrentStudyMode != 0;
+    const AutoPlayHost *owner = m_autoPlay.owner();
+    const bool autoPlaying = m_autoPlay.isPlaying() && owner;
     if (autoPlaying) {
         QObject *view = g::CurrentFrame.data();
         const bool sameView =
-            m_reportedMode == g::CurrentStudyMode && (view ? m_reportedView == view : m_reportedWithoutView);
+            m_reportedOwner == owner && (view ? m_reportedView == view : m_reportedWithoutView);
         if (sameView)
             return;
         m_reportedView = view;
         m_reportedWithoutView = !view;
-        m_reportedMode = g::CurrentStudyMode;
+        m_reportedOwner = owner;
     }
     m_showing = true;
     const QPointer<MissingClipNotice> alive(this); // the window may close while the box is open

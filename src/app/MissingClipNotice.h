@@ -14,12 +14,14 @@ class QWidget;
 namespace hoshi {
 
 class AudioService;
+class AutoPlay;
+class AutoPlayHost;
 
 class MissingClipNotice : public QObject
 {
     Q_OBJECT
 public:
-    MissingClipNotice(AudioService &audio, QWidget *window);
+    MissingClipNotice(AudioService &audio, const AutoPlay &autoPlay, QWidget *window);
 
     // The text for a sound code: names the item (its word or sentence) and says what to do.
     static QString text(const QString &soundCode, bool autoPlaying);
@@ -27,11 +29,13 @@ public:
 private:
     void onClipMissing(const QString &soundCode);
 
+    const AutoPlay &m_autoPlay;
     QWidget *m_window;
     bool m_showing = false;
-    // The view and study mode whose auto-play has had its message.
+    // The auto-play owner and the work-area frame of the message given during auto-play
+    // (the owner only compared, never called).
+    const AutoPlayHost *m_reportedOwner = nullptr;
     QPointer<QObject> m_reportedView;
-    int m_reportedMode = 0;
     bool m_reportedWithoutView = false;
 };
 

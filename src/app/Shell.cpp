@@ -26,17 +26,6 @@ void Shell::addWindow(std::function<void()> create)
     m_windows.push_back(std::move(create));
 }
 
-void Shell::addAutoPlayHost(AutoPlayHost *host)
-{
-    if (host && !m_hosts.contains(host))
-        m_hosts.append(host);
-}
-
-void Shell::removeAutoPlayHost(AutoPlayHost *host)
-{
-    m_hosts.removeAll(host);
-}
-
 void Shell::onLessonMenuRebuilt(std::function<void(QMenu *)> handler)
 {
     m_lessonMenuHandlers.push_back(std::move(handler));

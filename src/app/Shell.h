@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AutoPlay.h"
 #include "app/Settings.h"
 #include "app/StudyRecord.h"
 
@@ -81,8 +82,6 @@ public:
     // is created. A tool registered again under the same id replaces the earlier one.
     void addTool(Tool tool);
     void addWindow(std::function<void()> create);
-    void addAutoPlayHost(AutoPlayHost *host);
-    void removeAutoPlayHost(AutoPlayHost *host);
     // Called with the lesson menu each time the main window rebuilds it.
     void onLessonMenuRebuilt(std::function<void(QMenu *)> handler);
     // The chooser the settings dialog's output-folder button uses (a plain folder dialog
@@ -91,6 +90,8 @@ public:
 
     // Services for the registered parts.
     AudioService &audio() const { return m_audio; }
+    // Which view owns auto-play and whether its cycle plays.
+    AutoPlay &autoPlay() { return m_autoPlay; }
     MainForm *mainWindow() const { return m_main; }
     QMenu *lessonMenu() const;
     const FolderChooser &folderChooser() const { return m_folderChooser; }
@@ -111,7 +112,6 @@ public:
     void attachMainWindow(MainForm *main) { m_main = main; }
     void createWindows();
     void lessonMenuRebuilt(QMenu *menu) const;
-    const QList<AutoPlayHost *> &autoPlayHosts() const { return m_hosts; }
 
 private:
     AudioService &m_audio;
@@ -119,7 +119,7 @@ private:
     std::vector<Tool> m_tools;
     std::vector<std::function<void()>> m_windows;
     std::vector<std::function<void(QMenu *)>> m_lessonMenuHandlers;
-    QList<AutoPlayHost *> m_hosts;
+    AutoPlay m_autoPlay;
     FolderChooser m_folderChooser;
 };
 

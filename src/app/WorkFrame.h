@@ -22,7 +22,7 @@ class WorkFrame : public QFrame, public AutoPlayHost
 public:
     // What the main window does when it releases the frame, after the frame's releaseStep().
     enum class Release {
-        EndAutoPlay = 0x1,    // clear AutoPlaying
+        EndAutoPlay = 0x1,    // stop the auto-play cycle
         StopKanaPlayer = 0x2, // stop and unload the kana channel
         StopClipPlayer = 0x4, // stop and unload the clip channel
         FreeRecording = 0x8,  // drop the learner's last recording

@@ -1,5 +1,6 @@
 #include "reading/FullScreenForm.h"
 
+#include "app/AutoPlay.h"
 #include "app/Globals.h"
 #include "app/Rounding.h"
 #include "app/WorkFrame.h"
@@ -82,8 +83,9 @@ QIcon replayPicture()
 
 } // namespace
 
-FullScreenForm::FullScreenForm(QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+FullScreenForm::FullScreenForm(const AutoPlay &autoPlay, QWidget *mainWindow)
+    : QWidget(mainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_autoPlay(autoPlay)
 {
     setObjectName(QStringLiteral("FullScreenForm"));
     setWindowTitle(QStringLiteral("浏览记忆全屏"));
@@ -176,7 +178,7 @@ void FullScreenForm::buildMenu(QWidget *owner)
     connect(m_stopAction, &QAction::triggered, this, &FullScreenForm::stopPlayback);
     connect(esc, &QAction::triggered, this, &FullScreenForm::onEscTriggered);
     // A cycle that ended by itself or by "<" / ">" must not leave "自动播放" disabled.
-    connect(m_menu, &QMenu::aboutToShow, this, [this] { setMenuPlaying(g::AutoPlaying); });
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { setMenuPlaying(m_autoPlay.isPlaying()); });
     makeMenuAccessible(m_menu, QStringLiteral("全屏显示菜单"));
 }
 
@@ -200,7 +202,7 @@ FullScreenHost *FullScreenForm::menuHost() const
 FullScreenHost *FullScreenForm::buttonHost() const
 {
     FullScreenHost *host = menuHost();
-    return host && host->fullScreenMode() == g::CurrentStudyMode ? host : nullptr;
+    return host && m_autoPlay.owns(g::CurrentFrame.data()) ? host : nullptr;
 }
 
 void FullScreenForm::showItem(const QString &japanese, const QString &chinese, const QString &position)
@@ -229,7 +231,7 @@ void FullScreenForm::fillFromHost()
 {
     FullScreenHost *host = buttonHost();
     if (!host)
-        return; // another view owns the study mode: keep what was shown
+        return; // another view owns auto-play: keep what was shown
     showLesson(host->fullScreenLesson().trimmed());
     showItem(host->fullScreenJapanese().trimmed(), host->fullScreenChinese().trimmed(),
              positionText(host->fullScreenRecNo(), host->fullScreenCount()));
@@ -247,7 +249,7 @@ void FullScreenForm::showEvent(QShowEvent *event)
     if (screen)
         setGeometry(screen->geometry());
     fillFromHost();
-    setMenuPlaying(g::AutoPlaying);
+    setMenuPlaying(m_autoPlay.isPlaying());
     QWidget::showEvent(event);
     raise();
     activateWindow();
@@ -288,7 +290,7 @@ void FullScreenForm::keyPressEvent(QKeyEvent *event)
         onPreviousClicked();
         break;
     case Qt::Key_Space:
-        if (!g::AutoPlaying)
+        if (!m_autoPlay.isPlaying())
             onReplayClicked();
         break;
     case Qt::Key_Escape:
@@ -325,7 +327,7 @@ void FullScreenForm::onPreviousClicked()
     FullScreenHost *host = buttonHost();
     if (!host)
         return;
-    if (g::AutoPlaying)
+    if (m_autoPlay.isPlaying())
         host->stopAutoPlay();
     host->previousItem();
 }
@@ -335,7 +337,7 @@ void FullScreenForm::onNextClicked()
     FullScreenHost *host = buttonHost();
     if (!host)
         return;
-    if (g::AutoPlaying)
+    if (m_autoPlay.isPlaying())
         host->stopAutoPlay();
     if (host->fullScreenRecNo() < host->fullScreenCount())
         host->nextItem();
@@ -357,7 +359,7 @@ void FullScreenForm::stopPlayback()
     FullScreenHost *host = menuHost();
     if (!host)
         return;
-    if (g::AutoPlaying)
+    if (m_autoPlay.isPlaying())
         host->stopAutoPlay();
     setMenuPlaying(false);
 }

@@ -14,14 +14,19 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
+namespace hoshi {
+class AutoPlay;
+}
+
 namespace hoshi::reading {
 
 class FullScreenForm : public QWidget, public FullScreenDisplay
 {
     Q_OBJECT
 public:
-    // `mainWindow` owns the window and its popup menu.
-    explicit FullScreenForm(QWidget *mainWindow);
+    // `mainWindow` owns the window and its popup menu; `autoPlay` tells which view owns
+    // auto-play and whether its cycle plays.
+    FullScreenForm(const AutoPlay &autoPlay, QWidget *mainWindow);
     ~FullScreenForm() override;
 
     // The program's window (null before it is created or after the main window is gone).
@@ -47,8 +52,8 @@ protected:
 private:
     void buildPanels();
     void buildMenu(QWidget *owner);
-    // The current frame when it is a host (menu commands) and when it also owns the study
-    // mode (buttons and keys).
+    // The current frame when it is a host (menu commands) and when it also owns auto-play
+    // (buttons and keys).
     FullScreenHost *menuHost() const;
     FullScreenHost *buttonHost() const;
     void fillFromHost();
@@ -80,6 +85,7 @@ private:
     QAction *m_autoPlayAction = nullptr;
     QAction *m_stopAction = nullptr;
     QPointer<QMenu> m_insertedLessonMenu;
+    const AutoPlay &m_autoPlay;
 };
 
 } // namespace hoshi::reading

@@ -66,14 +66,12 @@ MiniForm::MiniForm(Shell &shell)
         if (state != Qt::ApplicationActive && isVisible())
             raise();
     });
-    m_shell.addAutoPlayHost(this);
 }
 
 MiniForm::~MiniForm()
 {
-    m_shell.removeAutoPlayHost(this);
-    if (isVisible() && g::CurrentStudyMode == StudyMode)
-        g::AutoPlaying = false;
+    if (isVisible() && m_shell.autoPlay().owns(this))
+        m_shell.autoPlay().stop();
 }
 
 QTimer *MiniForm::makeTimer(const char *name, int interval)
@@ -155,13 +153,12 @@ void MiniForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    m_modeBefore = g::CurrentStudyMode;
-    g::CurrentStudyMode = StudyMode;
+    m_shell.autoPlay().take(this);
     m_lessonName = openingLesson(
         cfg::WordMini::Lesson.read(), content::Catalogue::Words,
         [](const QString &lesson) { cfg::WordMini::Lesson.write(lesson); }, this);
     rebuildLessonMenu();
-    g::AutoPlaying = true;
+    m_shell.autoPlay().start();
     m_loadTimer->start();
     if (g::HintShowCount < 3)
         m_hintTimer->start();
@@ -173,10 +170,9 @@ void MiniForm::closeEvent(QCloseEvent *event)
     m_hintTimer->stop();
     onStop();
     removeLessonMenu();
-    // The view of the main window takes its own study mode back, so its auto-play cycle
-    // follows the end of its clips again (unless another view took the mode meanwhile).
-    if (g::CurrentStudyMode == StudyMode)
-        g::CurrentStudyMode = m_modeBefore;
+    // The view of the main window owns auto-play again, so its cycle follows the end of its
+    // clips again (unless another view took auto-play meanwhile).
+    m_shell.autoPlay().giveBack(this);
     if (MainForm *main = m_shell.mainWindow())
         main->show();
     event->accept();
@@ -206,7 +202,7 @@ void MiniForm::loadWords()
 void MiniForm::onRowChanged()
 {
     clearLabels();
-    if (g::AutoPlaying)
+    if (m_shell.autoPlay().isPlaying())
         m_wordTimer->start();
 }
 
@@ -235,7 +231,7 @@ void MiniForm::showMeaning()
 
 void MiniForm::autoPlayClipDone()
 {
-    if (g::CurrentStudyMode != StudyMode || !g::AutoPlaying)
+    if (!m_shell.autoPlay().owns(this) || !m_shell.autoPlay().isPlaying())
         return;
     m_cycle.readingDone();
     m_nextStepTimer->setInterval(pauseIntervalMs(cfg::WordMini::JGTime.read()));
@@ -245,7 +241,7 @@ void MiniForm::autoPlayClipDone()
 void MiniForm::nextStep()
 {
     m_nextStepTimer->stop();
-    if (!isVisible() || !g::AutoPlaying || !hasWord())
+    if (!isVisible() || !m_shell.autoPlay().isPlaying() || !hasWord())
         return;
     if (m_cycle.afterPause(cfg::WordMini::SpeakTimes.read()) == MiniWordCycle::Step::ReadAgain) {
         playCurrentWord();

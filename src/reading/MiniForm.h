@@ -29,8 +29,6 @@ class MiniForm : public QWidget, public AutoPlayHost
 {
     Q_OBJECT
 public:
-    static constexpr int StudyMode = 8;
-
     explicit MiniForm(Shell &shell);
     ~MiniForm() override;
 
@@ -38,7 +36,6 @@ public:
     // centred, shown; the main window hides until the strip closes.
     void showStrip();
 
-    int autoPlayMode() const override { return StudyMode; }
     void autoPlayClipDone() override;
 
 protected:
@@ -117,7 +114,6 @@ private:
     bool m_mute = false;
     int m_tempo = 0;
 
-    int m_modeBefore = 0; // the study mode of the main window's view when the strip opened
     bool m_dragging = false;
     QPoint m_dragOffset;
 };

@@ -2,7 +2,7 @@
 
 #include "reading/MiniForm.h"
 
-#include "app/Globals.h"
+#include "app/AutoPlay.h"
 #include "app/PauseInterval.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
@@ -124,7 +124,7 @@ void MiniForm::popupMenu(const QPoint &globalPos)
 
 void MiniForm::updateMenu()
 {
-    const MiniMenuState s = miniMenuState(g::AutoPlaying, m_randomOrder, m_mute,
+    const MiniMenuState s = miniMenuState(m_shell.autoPlay().isPlaying(), m_randomOrder, m_mute,
                                           cfg::WordMini::SpeakTimes.read(), cfg::WordMini::JGTime.read());
     m_autoPlayAction->setEnabled(s.autoPlayEnabled);
     m_stopAction->setEnabled(s.stopEnabled);
@@ -140,14 +140,14 @@ void MiniForm::onAutoPlay()
 {
     readOptions();
     clearLabels();
-    g::AutoPlaying = true;
+    m_shell.autoPlay().start();
     m_loadTimer->start();
     updateMenu();
 }
 
 void MiniForm::onStop()
 {
-    g::AutoPlaying = false;
+    m_shell.autoPlay().stop();
     m_shell.audio().stopAndClose(AudioService::Channel::Clip);
     for (QTimer *timer : {m_loadTimer, m_wordTimer, m_meaningTimer, m_nextStepTimer})
         timer->stop();
@@ -196,7 +196,7 @@ void MiniForm::onLessonChosen(QAction *item, const QString &lesson)
     onStop();
     m_lessonName = lesson;
     cfg::WordMini::Lesson.write(lesson);
-    g::AutoPlaying = true;
+    m_shell.autoPlay().start();
     m_loadTimer->start();
     updateMenu();
 }

@@ -24,7 +24,7 @@ void registerModule(Shell &shell)
                    .tile = StartTile{QStringLiteral("Main_SpeedButton_04"), 4, QColor(160, 90, 170)},
                    .settings = cfg::Text::keys});
     // One full-screen window for the whole run, owned by the main window.
-    shell.addWindow([&shell] { new FullScreenForm(shell.mainWindow()); });
+    shell.addWindow([&shell] { new FullScreenForm(shell.autoPlay(), shell.mainWindow()); });
     shell.onLessonMenuRebuilt([](QMenu *menu) {
         if (FullScreenForm *form = FullScreenForm::instance())
             form->insertLessonMenu(menu);

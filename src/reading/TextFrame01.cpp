@@ -103,7 +103,7 @@ void TextFrame01::InitializationFrame()
 {
     {
         FlagGuard loading(m_loading);
-        g::CurrentStudyMode = StudyMode;
+        shell().autoPlay().take(this);
         Lesson = openingLesson(textsettings::lesson(), lessonCatalogue(), textsettings::setLesson, this);
         setTextAndName(SelLessonLabel, Lesson);
         ListLearnNR(Lesson);
@@ -243,7 +243,7 @@ void TextFrame01::onStartClicked()
     if (m_cycle.isPlaying() || !m_cursor->isOpen() || m_cursor->isEmpty())
         return;
     m_cycle.start(textsettings::speakTimes());
-    g::AutoPlaying = true;
+    shell().autoPlay().start();
     updateButtons();
     moveFocus();
     playCurrent();
@@ -259,7 +259,7 @@ void TextFrame01::onPauseClicked()
     if (!m_cycle.isPlaying())
         return;
     m_cycle.pause();
-    g::AutoPlaying = false;
+    shell().autoPlay().stop();
     // A pause that was pending must not take the next step when the cycle resumes.
     m_stepTimer->stop();
     audio().stopAndClose(AudioService::Channel::Clip);
@@ -276,7 +276,7 @@ void TextFrame01::onPauseClicked()
 void TextFrame01::onStopClicked()
 {
     m_cycle.stop();
-    g::AutoPlaying = false;
+    shell().autoPlay().stop();
     m_stepTimer->stop();
     audio().stopAndClose(AudioService::Channel::Clip);
     updateButtons();
@@ -317,8 +317,9 @@ void TextFrame01::autoPlayClipDone()
 void TextFrame01::onStepTimeout()
 {
     m_stepTimer->stop();
-    // Another view (the word strip) may have taken the study mode during the pause.
-    if (!g::AutoPlaying || g::CurrentStudyMode != StudyMode)
+    // Another view (the word strip) may have taken auto-play during the pause.
+    const AutoPlay &autoPlay = shell().autoPlay();
+    if (!autoPlay.isPlaying() || !autoPlay.owns(this))
         return;
     const bool atLast = m_cursor->recNo() >= m_cursor->rowCount();
     switch (m_cycle.afterPause(atLast, m_loopCheck->isChecked(), textsettings::speakTimes())) {

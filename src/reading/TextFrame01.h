@@ -42,14 +42,12 @@ public:
     QString lessonCatalogue() const override { return QStringLiteral("K_Lesson"); }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
 
-    int autoPlayMode() const override { return StudyMode; }
     void autoPlayClipDone() override;
 
     // Refills the part list for a lesson and selects its first part.
     void ListLearnNR(const QString &LessonStr);
 
     // FullScreenHost.
-    int fullScreenMode() const override { return StudyMode; }
     QString fullScreenLesson() const override;
     QString fullScreenJapanese() const override;
     QString fullScreenChinese() const override;
@@ -61,8 +59,6 @@ public:
     void previousItem() override { onPreviousClicked(); }
     void nextItem() override { onNextClicked(); }
     void firstItem() override;
-
-    static constexpr int StudyMode = 9;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,8 +4,8 @@
 #include "words/WordFrameArt.h"
 #include "words/WordPageParts.h"
 
+#include "app/AutoPlay.h"
 #include "app/FullScreenHost.h"
-#include "app/Globals.h"
 #include "app/PauseInterval.h"
 #include "audio/AudioService.h"
 #include "content/CourseSchema.h"
@@ -249,7 +249,7 @@ void BrowsePage::showWord()
 
 void BrowsePage::setMoveButtons()
 {
-    if (g::AutoPlaying) {
+    if (m_host.autoPlay().isPlaying()) {
         m_previousButton->setEnabled(false);
         m_nextButton->setEnabled(false);
         return;
@@ -274,7 +274,7 @@ void BrowsePage::onPlayClicked()
     m_host.autoPlayRunning(true);
     focusList();
     m_readingsLeft = firstmemo::speakTimes();
-    g::AutoPlaying = true;
+    m_host.autoPlay().start();
     m_host.playCurrentWord();
 }
 
@@ -284,7 +284,7 @@ void BrowsePage::onPauseClicked()
     m_playButton->show();
     m_pauseButton->hide();
     m_host.autoPlayRunning(false);
-    g::AutoPlaying = false;
+    m_host.autoPlay().stop();
     // A step pending in the pause stays idle, also when the cycle is continued before it is due.
     m_pauseTimer->stop();
     m_host.sound().stopAndClose(AudioService::Channel::Clip);
@@ -301,7 +301,7 @@ void BrowsePage::onStopClicked()
     m_previousButton->setEnabled(t.recNo() > 1);
     m_nextButton->setEnabled(t.recNo() <= 1 || t.recNo() < t.rowCount());
     m_host.autoPlayRunning(false);
-    g::AutoPlaying = false;
+    m_host.autoPlay().stop();
     m_pauseTimer->stop();
     m_host.sound().stopAndClose(AudioService::Channel::Clip);
     focusList();
@@ -338,8 +338,8 @@ void BrowsePage::clipDone()
 
 void BrowsePage::onPauseOver()
 {
-    // Another view (the word strip) may have taken the study mode during the pause.
-    if (!g::AutoPlaying || g::CurrentStudyMode != int(StudyMode::Browse))
+    // Another view (the word strip) may have taken auto-play during the pause.
+    if (!m_host.autoPlay().isPlaying() || !m_host.ownsAutoPlay())
         return;
     if (m_readingsLeft != 0) {
         m_host.playCurrentWord();

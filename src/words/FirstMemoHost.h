@@ -9,6 +9,7 @@
 
 namespace hoshi {
 class AudioService;
+class AutoPlay;
 class TableCursor;
 } // namespace hoshi
 
@@ -24,6 +25,9 @@ public:
     virtual bool isLoading() const = 0;  // set while the frame fills its controls or loads
     virtual QString lessonName() const = 0;
     virtual AudioService &sound() const = 0;
+    // The program's auto-play, and whether this frame (its browse mode) owns it.
+    virtual AutoPlay &autoPlay() const = 0;
+    virtual bool ownsAutoPlay() const = 0;
     // Plays the current word with the options' tempo and mute (nothing without a word).
     virtual void playCurrentWord() = 0;
     // Enters a mode as its mode button does.

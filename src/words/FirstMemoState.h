@@ -6,7 +6,7 @@
 
 namespace hoshi::words {
 
-// The four modes; the value is the mode number stored in CurrentStudyMode and UnfinishedWZ.
+// The four modes; the value is the mode number stored in UnfinishedWZ.
 enum class StudyMode {
     Browse = cjmode::Browse,
     FollowRead = cjmode::FollowRead,

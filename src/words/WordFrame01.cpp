@@ -94,7 +94,7 @@ void WordFrame01::InitializationFrame()
 
     const OpeningMode opening = modeOnOpening(Kind);
     if (opening.showCompletion) {
-        g::CurrentStudyMode = int(StudyMode::Browse);
+        autoPlay().take(this);
         modeButton(StudyMode::Browse)->click();
         for (StudyMode mode : StudyModes) {
             modeButton(mode)->setIcon(modePicture(int(mode), 2));
@@ -138,8 +138,8 @@ void WordFrame01::enterMode(StudyMode mode)
 
 void WordFrame01::onModeClicked(StudyMode mode)
 {
-    if (g::CurrentStudyMode == int(StudyMode::Browse) && g::AutoPlaying)
-        g::AutoPlaying = false;
+    if (ownsAutoPlay() && autoPlay().isPlaying())
+        autoPlay().stop();
     audio().stopAndClose(AudioService::Channel::Clip);
     // A running cycle leaves the browse controls as they were: put them back to stopped.
     m_browsePage->resetPlayback();
@@ -150,7 +150,8 @@ void WordFrame01::onModeClicked(StudyMode mode)
 
     m_mode = mode;
     m_pages->setCurrentIndex(int(mode) - 1);
-    g::CurrentStudyMode = int(mode);
+    // Only the browse mode has an auto-play cycle.
+    autoPlay().take(mode == StudyMode::Browse ? this : nullptr);
     setModeImages(mode);
 
     // Showing 1 in the spin boxes and an unchecked mute box in follow-read and word-by-word
@@ -251,9 +252,19 @@ void WordFrame01::autoPlayRunning(bool running)
     m_optionsPanel->setEnabled(!running);
 }
 
+AutoPlay &WordFrame01::autoPlay() const
+{
+    return shell().autoPlay();
+}
+
+bool WordFrame01::ownsAutoPlay() const
+{
+    return shell().autoPlay().owns(this);
+}
+
 void WordFrame01::autoPlayClipDone()
 {
-    if (g::CurrentStudyMode != int(StudyMode::Browse) || !g::AutoPlaying || g::CurrentFrame != this)
+    if (!ownsAutoPlay() || !autoPlay().isPlaying() || g::CurrentFrame != this)
         return;
     m_browsePage->clipDone();
 }

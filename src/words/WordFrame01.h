@@ -48,11 +48,11 @@ public:
         return Release::EndAutoPlay | Release::StopClipPlayer | Release::FreeRecording | Release::EmptyTemp;
     }
     // End of a clip while auto-play runs in browse mode.
-    int autoPlayMode() const override { return int(StudyMode::Browse); }
     void autoPlayClipDone() override;
+    // The current mode (the browse mode before the first).
+    StudyMode mode() const { return m_mode; }
 
     // FullScreenHost: the browse page on the full-screen window.
-    int fullScreenMode() const override { return int(StudyMode::Browse); }
     QString fullScreenLesson() const override;
     QString fullScreenJapanese() const override;
     QString fullScreenChinese() const override;
@@ -80,6 +80,8 @@ private:
     bool isLoading() const override { return m_initialising; }
     QString lessonName() const override { return Lesson; }
     AudioService &sound() const override { return audio(); }
+    AutoPlay &autoPlay() const override;
+    bool ownsAutoPlay() const override;
     void playCurrentWord() override;
     void enterMode(StudyMode mode) override;
     void reload() override;

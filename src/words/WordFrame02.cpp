@@ -134,7 +134,7 @@ void WordFrame02::InitializationFrame()
 
     const OpeningMode opening = modeOnOpening(Kind);
     if (opening.showCompletion) {
-        g::CurrentStudyMode = fxmode::Recall;
+        shell().autoPlay().take(nullptr);
         m_modeButtons[0]->click();
         setModeImages(AllLearnt);
         const QString mainCaption = g::MainForm ? g::MainForm->windowTitle() : QString();
@@ -183,7 +183,7 @@ void WordFrame02::enterMode(int mode)
 
     m_mode = mode;
     m_pages->setCurrentIndex(mode - 1);
-    g::CurrentStudyMode = mode;
+    shell().autoPlay().take(nullptr); // no mode of the review has an auto-play cycle
     setModeImages(mode);
 
     // Showing 1 in the spin boxes does not store it: no drill of this frame uses them.

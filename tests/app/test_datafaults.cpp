@@ -219,8 +219,9 @@ void tst_DataFaults::missingClipDuringAutoPlayMovesOn()
 {
     ShellFixture fx;
     QSignalSpy done(fx.audio.get(), &AudioService::finished);
-    g::AutoPlaying = true;
-    g::CurrentStudyMode = 7;
+    AutoPlayHost view, otherView;
+    fx.autoPlay().take(&view);
+    fx.autoPlay().start();
     for (int item = 1; item <= 3; ++item) {
         fx.audio->playClip(QStringLiteral("KZ1D010199%1").arg(item), 0, false);
         QTRY_COMPARE(done.size(), item); // the cycle goes on to the next item
@@ -228,7 +229,7 @@ void tst_DataFaults::missingClipDuringAutoPlayMovesOn()
     QCOMPARE(fx.asked.size(), 1);
     QVERIFY(fx.asked.first().text.contains(QStringLiteral("自动播放将跳过")));
     // Another view's auto-play says it once again.
-    g::CurrentStudyMode = 8;
+    fx.autoPlay().take(&otherView);
     fx.audio->playClip(QStringLiteral("KZ1D0101991"), 0, false);
     QCOMPARE(fx.asked.size(), 2);
 }

@@ -66,13 +66,11 @@ public:
     {
         return fixedSize.isValid() ? centredPlacement(area, fixedSize) : WorkFrame::placement(area);
     }
-    int autoPlayMode() const override { return mode; }
     void autoPlayClipDone() override { log << "clip done " + objectName(); }
 
     QString catalogue = "D_Lesson";
     ReleaseActions actions;
     QSize fixedSize;
-    int mode = 0;
 };
 QStringList FakeFrame::log;
 bool FakeFrame::failRelease = false;
@@ -102,7 +100,7 @@ void registerTestModule(Shell &shell)
                    .slot = {1, "BarButton1"},
                    .position = 1,
                    .caption = "单词初记",
-                   .frame = frame("WordFrame01", [](FakeFrame &f) { f.mode = 1; }),
+                   .frame = frame("WordFrame01", [](FakeFrame &) {}),
                    .tile = tile("Main_SpeedButton_02", 1)});
     shell.addTool({.id = "test.review",
                    .slot = {1, "BarButton2"},
@@ -262,19 +260,20 @@ void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
     QCOMPARE(player().GetPlayerStatus(2), 1);
     QVERIFY(!QFile::exists(m_home->file("Temp/extra.tmp")));
 
-    // The end of a clip goes to the frame whose auto-play mode is the current study mode,
-    // and only while an auto-play cycle runs.
+    // The end of a clip goes to the frame that owns auto-play, and only while an auto-play
+    // cycle runs.
     FakeFrame::log.clear();
-    g::CurrentStudyMode = 1;
-    g::AutoPlaying = false;
+    AutoPlay &autoPlay = m_fixture->autoPlay();
+    autoPlay.take(g::CurrentFrame);
+    autoPlay.stop();
     emit m_audio->finished(AudioService::Channel::Clip);
-    g::AutoPlaying = true;
+    autoPlay.start();
     emit m_audio->finished(AudioService::Channel::Effect);
     emit m_audio->finished(AudioService::Channel::Clip);
-    g::CurrentStudyMode = 9;
+    autoPlay.take(nullptr);
     emit m_audio->finished(AudioService::Channel::Clip);
     QCOMPARE(FakeFrame::log, QStringList({"clip done WordFrame01"}));
-    g::AutoPlaying = false;
+    autoPlay.stop();
 }
 
 void TestShell::switchingReleasesBeforeCreating()

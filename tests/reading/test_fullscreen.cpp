@@ -159,12 +159,12 @@ void TestFullScreen::buttonsAndKeysDriveTheReader()
 
     // During auto-play Space does nothing, and ">" stops the cycle, then moves and reads once.
     menuItem(s, "FullScreen_Menu_AutoPlay")->trigger();
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     QCOMPARE(reads(7), QStringList{second});
     key(Qt::Key_Space);
     QCOMPARE(s.noted().clips.size(), 8);
     key(Qt::Key_Right);
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(reads(8), QStringList{first});
     QCOMPARE(s.find<QPushButton>("sBitBtn1")->text(), QStringLiteral("播放"));
     s.endClip();
@@ -177,7 +177,7 @@ void TestFullScreen::buttonsAndKeysDriveTheReader()
     QVERIFY(menuItem(s, "FullScreen_Menu_AutoPlay")->isEnabled());
     menuItem(s, "FullScreen_Menu_AutoPlay")->trigger();
     click("sSpeedButton2");
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(reads(9), (QStringList{second, second, first}));
 }
 
@@ -196,7 +196,7 @@ void TestFullScreen::menuStartsStopsAndChoosesLessons()
     QAction *stop = menuItem(s, "FullScreen_Menu_Stop");
     QVERIFY(autoPlay->isEnabled() && !stop->isEnabled());
     autoPlay->trigger();
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     QVERIFY(!autoPlay->isEnabled() && stop->isEnabled());
 
     // A lesson chosen from the sub-menu stops the cycle first.
@@ -206,7 +206,7 @@ void TestFullScreen::menuStartsStopsAndChoosesLessons()
         if (a->text() == QStringLiteral("Hoshi第15课"))
             a->trigger();
     QVERIFY(s.waitLoaded());
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(autoPlay->isEnabled() && !stop->isEnabled());
     QCOMPARE(shown("LessonLabel"), QStringLiteral("Hoshi第15课 前文"));
     QCOMPARE(shown("LL_DispLabel"), QStringLiteral("京都へ行ったことがあります。"));
@@ -214,7 +214,7 @@ void TestFullScreen::menuStartsStopsAndChoosesLessons()
 
     autoPlay->trigger();
     stop->trigger();
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(autoPlay->isEnabled() && !stop->isEnabled());
     menuItem(s, "FullScreen_Menu_ESC")->trigger();
     QVERIFY(!s.form()->isVisible());
@@ -232,7 +232,7 @@ void TestFullScreen::withoutHostNothingHappens()
     menuItem(s, "FullScreen_Menu_AutoPlay")->trigger();
     menuItem(s, "FullScreen_Menu_ESC")->trigger();
     QVERIFY(s.noted().clips.isEmpty());
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(s.form()->isVisible());
     QVERIFY(menuItem(s, "FullScreen_Menu_AutoPlay")->isEnabled());
     key(Qt::Key_Escape);

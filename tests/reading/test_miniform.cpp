@@ -41,17 +41,16 @@ using namespace hoshi::reading;
 
 namespace {
 
-// A work-area frame with its own auto-play cycle under study mode 9, as the text reader has.
+// A work-area frame that owns auto-play with its own cycle, as the text reader does.
 class CycleFrame : public WorkFrame
 {
 public:
     CycleFrame(Shell &shell, QWidget *parent) : WorkFrame(QStringLiteral("TextFrame01"), shell, parent) {}
-    void InitializationFrame() override { g::CurrentStudyMode = 9; }
-    int autoPlayMode() const override { return 9; }
+    void InitializationFrame() override { shell().autoPlay().take(this); }
     void autoPlayClipDone() override { ++readingsDone; }
     void play()
     {
-        g::AutoPlaying = true;
+        shell().autoPlay().start();
         audio().playClip(QStringLiteral("KZ1D0101001"), 0, false);
     }
     int readingsDone = 0;
@@ -273,8 +272,8 @@ void TestMiniForm::opensAtTheTopAndClosesBackToTheMainWindow()
     const QRect screen = s.main->screen()->availableGeometry();
     QCOMPARE(strip->y(), screen.top());
     QVERIFY(qAbs(strip->x() + strip->width() / 2 - screen.center().x()) <= 1);
-    QCOMPARE(g::CurrentStudyMode, 8);
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().owns(strip));
+    QVERIFY(s.autoPlay().isPlaying());
     QTRY_COMPARE(s.scripted().clips.size(), 1); // the cycle starts at once
 
     // The lessons of D_Lesson, inserted once as the fourth item, the stored one checked.
@@ -288,7 +287,7 @@ void TestMiniForm::opensAtTheTopAndClosesBackToTheMainWindow()
     s.action(QStringLiteral("N16"))->trigger(); // "返    回"
     QVERIFY(!strip->isVisible());
     QVERIFY(s.main->isVisible());
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(!s.menu()->actions().contains(s.lessons()->menuAction()));
     const int played = s.scripted().clips.size();
     QTest::qWait(1500);
@@ -305,7 +304,7 @@ void TestMiniForm::opensAtTheTopAndClosesBackToTheMainWindow()
     QCOMPARE(items.indexOf(s.lessons()->menuAction()), 3);
     strip->close(); // the window system's close does the same
     QVERIFY(s.main->isVisible());
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
 }
 
 void TestMiniForm::showsEachWordThenItsMeaningAndWraps()
@@ -414,7 +413,7 @@ void TestMiniForm::stopAutoPlayRandomAndMute()
     s.popup();
     QVERIFY(!s.action("M_AutoPlay")->isEnabled());
     s.action("M_Stop")->trigger();
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     s.popup();
     QVERIFY(s.action("M_AutoPlay")->isEnabled());
     QVERIFY(!s.action("M_Stop")->isEnabled());
@@ -429,7 +428,7 @@ void TestMiniForm::stopAutoPlayRandomAndMute()
     // Random order is stored and leaves playback stopped.
     s.action("M_RandomOrder")->trigger();
     QVERIFY(cfg::WordMini::RandomOrder.read());
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(s.word(), QString());
     s.popup();
     QVERIFY(s.action("M_RandomOrder")->isChecked());
@@ -501,7 +500,7 @@ void TestMiniForm::lessonChoiceWhilePlayingRestartsOnItsFirstWord()
     QCOMPARE(cfg::WordMini::Lesson.read(), QStringLiteral("Hoshi第5课"));
     QTRY_COMPARE(s.word(), QStringLiteral("一 (いち②)"));
     QCOMPARE(s.scripted().clips.last().code, QStringLiteral("KZ1D0501001"));
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     for (QAction *a : s.lessons()->actions())
         QCOMPARE(a->isChecked(), a->text() == QStringLiteral("Hoshi第5课"));
     QVERIFY(s.lessons()->menuAction()->isChecked());
@@ -510,7 +509,7 @@ void TestMiniForm::lessonChoiceWhilePlayingRestartsOnItsFirstWord()
     s.action("M_Stop")->trigger();
     s.chooseLesson(QStringLiteral("Hoshi第20课"));
     QTRY_COMPARE(s.word(), QStringLiteral("旅行 (りょこう⓪)"));
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
 }
 
 void TestMiniForm::reopeningRestartsOnTheStoredLesson()
@@ -535,7 +534,7 @@ void TestMiniForm::frameAutoPlayFollowsItsClipsAfterTheStripCloses()
     });
     auto *frame = static_cast<CycleFrame *>(s.open(1, QStringLiteral("BarButton4")));
     QVERIFY(frame);
-    QCOMPARE(g::CurrentStudyMode, 9);
+    QVERIFY(s.autoPlay().owns(frame));
     frame->play();
     QTRY_COMPARE(frame->readingsDone, 1);
 
@@ -543,7 +542,7 @@ void TestMiniForm::frameAutoPlayFollowsItsClipsAfterTheStripCloses()
     QTRY_COMPARE(s.scripted().clips.size(), 3); // two of the strip's readings
     QCOMPARE(frame->readingsDone, 1);           // the strip's clips are the strip's
     s.form()->close();
-    QCOMPARE(g::CurrentStudyMode, 9);
+    QVERIFY(s.autoPlay().owns(frame));
     frame->play();
     QTRY_COMPARE(frame->readingsDone, 2);
 }

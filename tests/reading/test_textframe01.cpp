@@ -70,7 +70,7 @@ void TestTextFrame01::openingShowsStoredOptionsAndKeepsThem()
     }();
     QVERIFY(s.open(QStringLiteral("Hoshi第6课")));
 
-    QCOMPARE(g::CurrentStudyMode, 9);
+    QVERIFY(s.autoPlay().owns(s.frame));
     QCOMPARE(s.find<QSpinBox>("sSpinEdit1")->value(), 3);
     QCOMPARE(s.find<QSpinBox>("sSpinEdit2")->value(), 2);
     QVERIFY(s.find<QCheckBox>("sCheckBox1")->isChecked());
@@ -200,13 +200,13 @@ void TestTextFrame01::cycleAtTheLastSentence()
     s.set(QStringLiteral("Loop"), loop ? 1 : 0);
     QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
     QObject::disconnect(s.audio.get(), &AudioService::finished, s.main, nullptr);
-    QObject::connect(s.audio.get(), &AudioService::finished, s.main, [] {
-        if (g::AutoPlaying && g::CurrentFrame)
+    QObject::connect(s.audio.get(), &AudioService::finished, s.main, [&s] {
+        if (s.autoPlay().isPlaying() && g::CurrentFrame)
             g::CurrentFrame->autoPlayClipDone();
     });
     auto *start = s.find<QPushButton>("sBitBtn1");
     start->click();
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     QVERIFY(start->isHidden());
     QVERIFY(!s.find<QWidget>("sBitBtn2")->isHidden());
     QVERIFY(!enabled(s, "sPanel1"));
@@ -222,15 +222,15 @@ void TestTextFrame01::cycleAtTheLastSentence()
         QTRY_COMPARE(s.noted().clips.size(), 3);
         QCOMPARE(s.noted().codes().last(), QStringLiteral("KZ1K0603001"));
         QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("1/2"));
-        QVERIFY(g::AutoPlaying);
+        QVERIFY(s.autoPlay().isPlaying());
         s.find<QPushButton>("sBitBtn3")->click();
     } else {
-        QTRY_VERIFY(!g::AutoPlaying);
+        QTRY_VERIFY(!s.autoPlay().isPlaying());
         QCOMPARE(s.noted().clips.size(), 2);
         QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/2"));
     }
     // Stopped: "播放" again, stop disabled, options back, previous by position.
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(!start->isHidden());
     QCOMPARE(start->text(), QStringLiteral("播放"));
     QVERIFY(!enabled(s, "sBitBtn3"));
@@ -239,10 +239,10 @@ void TestTextFrame01::cycleAtTheLastSentence()
 
     // Releasing the frame ends everything it ran.
     start->click();
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     s.closeFrame();
-    QVERIFY(!g::AutoPlaying);
-    QCOMPARE(g::CurrentStudyMode, 0);
+    QVERIFY(!s.autoPlay().isPlaying());
+    QVERIFY(!s.autoPlay().owner());
 }
 
 void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
@@ -255,7 +255,7 @@ void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
     s.endClip(); // the pause after the first reading begins
     QVERIFY(s.find<QTimer>("Timer_AutoSpeak")->isActive());
     s.find<QPushButton>("sBitBtn2")->click();
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(start->text(), QStringLiteral("继续"));
     QVERIFY(enabled(s, "sBitBtn3"));
     QVERIFY(enabled(s, "sPanel1"));
@@ -299,7 +299,8 @@ void TestTextFrame01::pauseEndingUnderAnotherViewsModeReadsNothing()
     s.find<QPushButton>("sBitBtn1")->click();
     s.endClip();
     QVERIFY(s.find<QTimer>("Timer_AutoSpeak")->isActive());
-    g::CurrentStudyMode = 8;
+    AutoPlayHost strip;
+    s.autoPlay().take(&strip);
     QTRY_VERIFY_WITH_TIMEOUT(!s.find<QTimer>("Timer_AutoSpeak")->isActive(), 4000);
     QTest::qWait(100);
     QCOMPARE(s.noted().clips.size(), 1);
@@ -326,7 +327,7 @@ void TestTextFrame01::lessonChoiceReloadsAndEndsTheCycle()
     ReadingSession s;
     QVERIFY(s.open());
     s.find<QPushButton>("sBitBtn1")->click();
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     QAction *lesson8 = nullptr;
     for (QAction *a : s.main->lessonMenu()->actions())
         if (a->text() == QStringLiteral("Hoshi第8课"))
@@ -334,7 +335,7 @@ void TestTextFrame01::lessonChoiceReloadsAndEndsTheCycle()
     QVERIFY(lesson8);
     lesson8->trigger();
     QVERIFY(s.waitLoaded());
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(s.text("SelLessonLabel"), QStringLiteral("Hoshi第8课"));
     QCOMPARE(s.get(QStringLiteral("Lesson")), QStringLiteral("Hoshi第8课"));
     QCOMPARE(s.find<QComboBox>("sComboBox1")->count(), 4);
@@ -373,7 +374,7 @@ void TestTextFrame01::pausesRunFromEachEndOfSound()
             ends << s.noted().clock.elapsed();
     });
     s.find<QPushButton>("sBitBtn1")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!g::AutoPlaying, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.autoPlay().isPlaying(), 40000);
 
     QStringList expected;
     for (const char *code : {"KZ1K0603001", "KZ1K0603002"})
@@ -413,7 +414,7 @@ void TestTextFrame01::readingsAndPausesAtTheSink()
     QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
     const qint64 from = capture.sampleCount();
     s.find<QPushButton>("sBitBtn1")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!g::AutoPlaying, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.autoPlay().isPlaying(), 20000);
     const qint64 endAt = capture.sampleCount();
     QTRY_VERIFY_WITH_TIMEOUT(capture.sampleCount() > endAt + capture.rate() / 2, 5000);
     QCOMPARE(s.noted().codes(), (QStringList{"KZ1K0603001", "KZ1K0603001", "KZ1K0603002", "KZ1K0603002"}));

@@ -16,8 +16,6 @@ ShellFixture::ShellFixture(Registration registerModules, std::unique_ptr<AudioSe
 {
     openSettingsFile();
     ContentDatabases::instance().closeAll();
-    g::CurrentStudyMode = 0;
-    g::AutoPlaying = false;
     setMessageHandler([this](const MessageRequest &r) {
         asked << r;
         return r.buttons.testFlag(answer) ? answer
@@ -45,8 +43,6 @@ ShellFixture::~ShellFixture()
     setMessageHandler({});
     setUrlOpener({});
     clock::setTickSource({});
-    g::CurrentStudyMode = 0;
-    g::AutoPlaying = false;
     ContentDatabases::instance().closeAll();
 }
 

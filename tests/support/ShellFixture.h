@@ -34,6 +34,8 @@ public:
     hoshi::WorkFrame *open(int group, const QString &button);
     // Releases the current frame through the main window.
     void closeFrame();
+    // The shell's auto-play owner.
+    hoshi::AutoPlay &autoPlay() const { return shell->autoPlay(); }
 
     TestHome home;
     std::unique_ptr<hoshi::AudioService> audio;

@@ -235,7 +235,7 @@ void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
     QCOMPARE(label(f, "SelLessonLabel")->text(), QStringLiteral("Hoshi第5课"));
     QCOMPARE(child<QComboBox>(f, "sComboBox1")->count(), 2);
     QCOMPARE(page(f), 0);
-    QCOMPARE(g::CurrentStudyMode, 1);
+    QVERIFY(s.autoPlay().owns(f));
     QCOMPARE(modeImage(f, "sSpeedButton1"), 1);
     QCOMPARE(modeImage(f, "sSpeedButton2"), 2);
     QCOMPARE(modeImage(f, "sSpeedButton3"), 0);
@@ -362,7 +362,7 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
     QSignalSpy started(&s.player(), &SoundPlay::playbackStarted);
 
     button(f, "sBitBtn1")->click();
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     QVERIFY(button(f, "sBitBtn1")->isHidden());
     QVERIFY(!button(f, "sBitBtn2")->isHidden());
     QVERIFY(button(f, "sBitBtn3")->isEnabled());
@@ -390,19 +390,21 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
     const int playedBefore = started.count();
     const int rowBefore = f->workingTable()->recNo();
     f->autoPlayClipDone();
-    g::CurrentStudyMode = 8;
+    AutoPlayHost strip;
+    s.autoPlay().take(&strip);
     QTRY_VERIFY_WITH_TIMEOUT(!timer(f, "Timer_AutoSpeak")->isActive(), 4000);
     QTest::qWait(100);
     QCOMPARE(started.count(), playedBefore);
     QCOMPARE(f->workingTable()->recNo(), rowBefore);
-    g::CurrentStudyMode = int(StudyMode::Browse);
+    s.autoPlay().take(f);
 
     // A mode change ends the cycle and stops the clip.
     button(f, "sSpeedButton3")->click();
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(s.player().GetPlayerStatus(2), 0);
     QVERIFY(child<QWidget>(f, "sPanel1")->isEnabled());
-    QCOMPARE(g::CurrentStudyMode, 3);
+    QCOMPARE(f->mode(), StudyMode::WordByWord);
+    QVERIFY(!s.autoPlay().owner());
     f->autoPlayClipDone();
     QVERIFY(!timer(f, "Timer_AutoSpeak")->isActive());
 }
@@ -425,7 +427,7 @@ void TestWordFrame01::autoPlayFollowsEndOfSound()
     QTRY_VERIFY_WITH_TIMEOUT(rowsPlayed.size() >= 3, 20000);
     QCOMPARE(rowsPlayed.mid(0, 3), (QList<int>{1, 2, 1}));
     button(f, "sBitBtn3")->click();
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(button(f, "sBitBtn1")->text(), QStringLiteral("播放"));
     QVERIFY(!button(f, "sBitBtn3")->isEnabled());
     QVERIFY(child<QWidget>(f, "sPanel1")->isEnabled());
@@ -448,7 +450,7 @@ void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
     QCOMPARE(f->findChild<BrowsePage *>()->readingsLeft(), 1);
     QVERIFY(timer(f, "Timer_AutoSpeak")->isActive());
     button(f, "sBitBtn2")->click(); // pause while waiting
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(!timer(f, "Timer_AutoSpeak")->isActive());
     QCOMPARE(button(f, "sBitBtn1")->text(), QStringLiteral("继续"));
     QVERIFY(!button(f, "sBitBtn1")->isHidden());
@@ -460,7 +462,7 @@ void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
     // "继续" reads the same word again from its first reading.
     const int before = started.count();
     button(f, "sBitBtn1")->click();
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     QCOMPARE(f->findChild<BrowsePage *>()->readingsLeft(), 2);
     QCOMPARE(f->workingTable()->recNo(), 2);
     QTRY_COMPARE(started.count(), before + 1);
@@ -494,7 +496,8 @@ void TestWordFrame01::followReadNeighbours()
     QVERIFY(f);
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
-    QCOMPARE(g::CurrentStudyMode, 2);
+    QCOMPARE(f->mode(), StudyMode::FollowRead);
+    QVERIFY(!s.autoPlay().owner());
     for (int i = 0; i < moves; ++i)
         button(f, "sSpeedButton16")->click();
     QTEST(label(f, "GD_YiXueLabel")->text(), "previous");
@@ -667,7 +670,8 @@ void TestWordFrame01::wordLeavesOnlyByRememberedThenRight()
                                              "能学习，点击“取消”则重新开始逐词记忆学习。"));
     QCOMPARE(s.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(page(f), 3);
-    QCOMPARE(g::CurrentStudyMode, 4);
+    QCOMPARE(f->mode(), StudyMode::Spelling);
+    QVERIFY(!s.autoPlay().owner());
     QVERIFY(Session::waitLoaded(f));
     QCOMPARE(label(f, "PX_RecCount_Label")->text(), QStringLiteral("总共:5"));
 }

@@ -199,7 +199,7 @@ void TestWordFrame02::opensInRecallWithStoredOptions()
     QVERIFY(f);
     QCOMPARE(f->objectName(), QStringLiteral("WordFrame02"));
     QCOMPARE(f->mode(), 1);
-    QCOMPARE(g::CurrentStudyMode, 1);
+    QVERIFY(!s.autoPlay().owner()); // no mode of the review has an auto-play cycle
     QCOMPARE(child<QStackedWidget>(f, "sPageControl1")->currentIndex(), 0);
     QCOMPARE(text(f, "SelLessonLabel"), QStringLiteral("Hoshi第2课"));
     QCOMPARE(text(f, "HX_JSLabel"), QStringLiteral("完成:0"));

@@ -119,7 +119,7 @@ void TestWordFullScreen::pageMirrorsIntoTheWindow()
 
     fullScreen->click();
     QVERIFY(form()->isVisible());
-    QCOMPARE(g::CurrentStudyMode, 1);
+    QVERIFY(s.autoPlay().owns(s.frame));
     QCOMPARE(shown("LessonLabel"), QStringLiteral("Hoshi第6课"));
     QCOMPARE(shown("LL_DispLabel"), QStringLiteral("行く (いく⓪)"));
     QCOMPARE(shown("LL_ChineseLabel"), s.pageText("LL_ChineseLabel"));
@@ -176,7 +176,7 @@ void TestWordFullScreen::windowDrivesTheBrowseButtons()
 
     // "自动播放" is the page's play button; Space does nothing while it runs.
     s.choose("FullScreen_Menu_AutoPlay");
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     QVERIFY(s.button("sBitBtn1")->isHidden());
     QVERIFY(!s.menuItem("FullScreen_Menu_AutoPlay")->isEnabled());
     QVERIFY(s.menuItem("FullScreen_Menu_Stop")->isEnabled());
@@ -186,7 +186,7 @@ void TestWordFullScreen::windowDrivesTheBrowseButtons()
 
     // "<" / ">" during the cycle stop it first (the page's stop), then move and read once.
     QTest::keyClick(form(), Qt::Key_Return);
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QCOMPARE(s.button("sBitBtn1")->text(), QStringLiteral("播放"));
     QVERIFY(!s.button("sBitBtn1")->isHidden());
     QVERIFY(!s.button("sBitBtn3")->isEnabled());
@@ -195,9 +195,9 @@ void TestWordFullScreen::windowDrivesTheBrowseButtons()
     QCOMPARE(s.codes().last(), codes[1]);
 
     s.choose("FullScreen_Menu_AutoPlay");
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
     s.choose("FullScreen_Menu_Stop");
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(!s.button("sBitBtn3")->isEnabled());
     QVERIFY(s.menuItem("FullScreen_Menu_AutoPlay")->isEnabled());
 
@@ -220,7 +220,7 @@ void TestWordFullScreen::lessonChoiceStopsTheCycleAndRefillsTheWindow()
     QVERIFY(s.open(QStringLiteral("Hoshi第6课")));
     s.button("sSpeedButton5")->click();
     s.choose("FullScreen_Menu_AutoPlay");
-    QVERIFY(g::AutoPlaying);
+    QVERIFY(s.autoPlay().isPlaying());
 
     QAction *lesson5 = nullptr;
     for (QAction *a : s.main->lessonMenu()->actions())
@@ -228,7 +228,7 @@ void TestWordFullScreen::lessonChoiceStopsTheCycleAndRefillsTheWindow()
             lesson5 = a;
     QVERIFY(lesson5);
     lesson5->trigger();
-    QVERIFY(!g::AutoPlaying);
+    QVERIFY(!s.autoPlay().isPlaying());
     QVERIFY(s.menuItem("FullScreen_Menu_AutoPlay")->isEnabled());
     QVERIFY(!s.menuItem("FullScreen_Menu_Stop")->isEnabled());
     QVERIFY(s.waitLoaded());
