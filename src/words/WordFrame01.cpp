@@ -4,6 +4,7 @@
 #include "words/BrowsePage.h"
 #include "words/FirstMemoSettings.h"
 #include "words/FollowReadPage.h"
+#include "words/MessagePrompt.h"
 #include "words/SpellingPage.h"
 #include "words/WordByWordPage.h"
 #include "words/WordFrameArt.h"
@@ -92,7 +93,8 @@ void WordFrame01::InitializationFrame()
     showLesson();
     fillParts();
 
-    const OpeningMode opening = modeOnOpening(Kind);
+    MessagePrompt prompt(this);
+    const OpeningMode opening = modeOnOpening(Kind, prompt);
     if (opening.showCompletion) {
         autoPlay().take(this);
         modeButton(StudyMode::Browse)->click();
@@ -208,7 +210,8 @@ void WordFrame01::onLoadDue()
     request.partText = m_partBox->currentText();
     request.randomOrder = m_randomBox->isChecked();
 
-    const LoadOutcome outcome = loadWords(Kind, int(m_mode), *m_wordTable, request, this);
+    MessagePrompt prompt(this);
+    const LoadOutcome outcome = loadWords(Kind, int(m_mode), *m_wordTable, request, prompt);
     m_loadedCount = outcome.RecCount;
     if (outcome.restored && m_mode == StudyMode::FollowRead && outcome.RecordWZ >= 1)
         m_wordTable->moveTo(outcome.RecordWZ);
@@ -403,8 +406,10 @@ void WordFrame01::releaseStep()
     m_followReadPage->stopRecorder();
     // While a load is pending (before the first one, or right after a mode change) the table
     // does not hold the shown mode's words: nothing is saved and the keys stay as they were.
-    if (m_wordTable->isOpen() && !m_loadTimer->isActive())
-        saveOnClose(Kind, int(m_mode), *m_wordTable);
+    if (m_wordTable->isOpen() && !m_loadTimer->isActive()) {
+        MessagePrompt prompt(this);
+        saveOnClose(Kind, int(m_mode), *m_wordTable, prompt);
+    }
     m_wordTable->close();
 }
 

@@ -1,6 +1,7 @@
 // The review frame: initialisation, mode changes, the load step, the options row, the lesson
 // choice, the first-use hint and the release step.
 #include "words/WordFrame02.h"
+#include "words/MessagePrompt.h"
 #include "words/WordFrame02Place.h"
 #include "words/drill/DrillModes.h"
 #include "words/drill/UnfinishedStore.h"
@@ -132,7 +133,8 @@ void WordFrame02::InitializationFrame()
     }
     onChoiceChanged(Choice::Meaning);
 
-    const OpeningMode opening = modeOnOpening(Kind);
+    MessagePrompt prompt(this);
+    const OpeningMode opening = modeOnOpening(Kind, prompt);
     if (opening.showCompletion) {
         shell().autoPlay().take(nullptr);
         m_modeButtons[0]->click();
@@ -255,7 +257,8 @@ void WordFrame02::onLoadTimer()
     LoadOutcome outcome;
     {
         const FlagReset quiet{m_suppressShow};
-        outcome = loadWords(Kind, m_mode, *m_wordTemp, request, this);
+        MessagePrompt prompt(this);
+        outcome = loadWords(Kind, m_mode, *m_wordTemp, request, prompt);
     }
     m_recCount = outcome.RecCount;
     const int rows = m_wordTemp->rowCount();
@@ -433,8 +436,10 @@ void WordFrame02::releaseStep()
     // While a load is pending the table does not hold the shown mode's words: nothing is saved
     // and the keys stay as they were.
     // A failed save throws; the main window says what was lost and releases the frame anyway.
-    if (m_wordTemp->isOpen() && !m_loadTimer->isActive())
-        saveOnClose(Kind, m_mode, *m_wordTemp, m_round.pending());
+    if (m_wordTemp->isOpen() && !m_loadTimer->isActive()) {
+        MessagePrompt prompt(this);
+        saveOnClose(Kind, m_mode, *m_wordTemp, prompt, m_round.pending());
+    }
     m_wordTemp->close();
 }
 

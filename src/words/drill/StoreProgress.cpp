@@ -1,6 +1,5 @@
 #include "words/drill/StoreProgress.h"
 
-#include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "content/ContentDatabases.h"
 #include "words/SettingKeys.h"
@@ -59,9 +58,9 @@ void markWritten(Database &store, WordFrameKind kind)
 }
 
 // The store part of a save, in one transaction: the words (when given) and the copy of the keys.
-void recordInStore(WordFrameKind kind, const ProgressWrite &w, Database *words)
+void recordInStore(WordFrameKind kind, const ProgressWrite &w, Database *words, LearnerPrompt *prompt)
 {
-    Database &store = unfinishedStore();
+    Database &store = unfinishedStore(prompt);
     Transaction tx(store);
     ensureKeysTable(store);
     if (words)
@@ -83,19 +82,21 @@ void recordInStore(WordFrameKind kind, const ProgressWrite &w, Database *words)
 
 } // namespace
 
-Database &unfinishedStore(QWidget *parent)
+Database &unfinishedStore(LearnerPrompt *prompt)
 {
     auto &dbs = ContentDatabases::instance();
     Database &store = dbs.database(dbname::UnFinished);
-    if (const QString notice = dbs.takeStoreNotice(); !notice.isEmpty())
-        showMessage(QStringLiteral("提示"), notice, QMessageBox::Warning, QMessageBox::Ok, parent);
+    if (prompt) {
+        if (const QString notice = dbs.takeStoreNotice(); !notice.isEmpty())
+            prompt->warn(notice);
+    }
     return store;
 }
 
-void saveProgress(WordFrameKind kind, const ProgressWrite &w, Database *words)
+void saveProgress(WordFrameKind kind, const ProgressWrite &w, Database *words, LearnerPrompt *prompt)
 {
     try {
-        recordInStore(kind, w, words);
+        recordInStore(kind, w, words, prompt);
     } catch (const DbError &e) {
         const QString path = ContentDatabases::instance().filePath(dbname::UnFinished);
         throw DbError(QStringLiteral("无法写入 %1\n%2").arg(QDir::toNativeSeparators(path), e.message()));
@@ -105,11 +106,11 @@ void saveProgress(WordFrameKind kind, const ProgressWrite &w, Database *words)
         markWritten(store, kind);
 }
 
-bool completeInterruptedSave(WordFrameKind kind, QWidget *parent)
+bool completeInterruptedSave(WordFrameKind kind, LearnerPrompt *prompt)
 {
     Database *store = nullptr;
     try {
-        store = &unfinishedStore(parent);
+        store = &unfinishedStore(prompt);
         if (!store->tableExists(KeysTable))
             return true;
     } catch (const DbError &) {

@@ -7,13 +7,12 @@
 // the new progress.
 
 #include "words/drill/DrillModes.h"
+#include "words/drill/LearnerPrompt.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-class QWidget;
 
 namespace hoshi {
 class Database;
@@ -32,17 +31,18 @@ struct ProgressWrite
 };
 
 // The store, opened on first use. A damaged store is set aside and started afresh; the
-// learner is told once (parented to `parent`).
-Database &unfinishedStore(QWidget *parent = nullptr);
+// learner is told once, through the first prompt given (without one the news waits).
+Database &unfinishedStore(LearnerPrompt *prompt = nullptr);
 
 // One save: in one store transaction, WordTemp of `words` (when given) becomes the frame's
 // store table and the copy of the keys is recorded; then the pending-question file and the
 // keys are written and the copy is marked written. Throws DbError when the store cannot be
 // written (nothing has changed then) or the pending-question file cannot be written.
-void saveProgress(WordFrameKind kind, const ProgressWrite &write, Database *words);
+void saveProgress(WordFrameKind kind, const ProgressWrite &write, Database *words,
+                  LearnerPrompt *prompt = nullptr);
 
 // Completes a save that was cut off: writes the keys (and pending questions) the store's
 // copy holds when they were not marked written. Returns false when the store cannot be read.
-bool completeInterruptedSave(WordFrameKind kind, QWidget *parent = nullptr);
+bool completeInterruptedSave(WordFrameKind kind, LearnerPrompt *prompt = nullptr);
 
 } // namespace hoshi::words

@@ -1,6 +1,5 @@
 #include "words/drill/UnfinishedStore.h"
 
-#include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
@@ -62,7 +61,7 @@ void copyToStore(WordFrameKind kind)
         copyTable(memory, WordTempTable, unfinishedStore(), storeTable(kind));
 }
 
-void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
+void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp, LearnerPrompt &prompt,
                  const QStringList &pendingQuestions)
 {
     if (!isDrillMode(kind, mode))
@@ -94,7 +93,7 @@ void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
         }
     }
     try {
-        saveProgress(kind, write, words);
+        saveProgress(kind, write, words, &prompt);
     } catch (const DbError &e) {
         // Said once by the caller; the keys stay as they were, so nothing stale is offered.
         throw DbError(
@@ -108,11 +107,11 @@ QString countQuestion(int n)
            + QStringLiteral(" 个单词未学完，是否要继续学完吗？");
 }
 
-bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)
+bool resumeCheck(WordFrameKind kind, int mode, LearnerPrompt &prompt)
 {
     if (!isDrillMode(kind, mode))
         return false;
-    completeInterruptedSave(kind, parent);
+    completeInterruptedSave(kind, &prompt);
     const ProgressKeys keys = progressKeys(kind);
     if (keys.FinishProgress.read() != 1)
         return false;
@@ -124,9 +123,9 @@ bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)
 
     bool yes = false;
     if (followRead)
-        yes = askYesNo(FollowReadQuestion, parent);
+        yes = prompt.confirm(FollowReadQuestion);
     else if (!onlyAboveFour || n > 4)
-        yes = askYesNo(countQuestion(n), parent);
+        yes = prompt.confirm(countQuestion(n));
 
     // The offer is made once.
     ProgressWrite reset;
@@ -136,7 +135,7 @@ bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent)
     if (firstMemorisation && !(yes && followRead))
         reset.RecordWZ = 0;
     try {
-        saveProgress(kind, reset, nullptr);
+        saveProgress(kind, reset, nullptr, &prompt);
     } catch (const DbError &) {
         // Without a writable store the keys alone carry the reset.
         keys.UnfinishedWZ.write(1);
@@ -193,10 +192,10 @@ void writePendingQuestions(const QStringList &rows)
 }
 
 LoadOutcome loadWords(WordFrameKind kind, int mode, TableCursor &wordTemp, const LoadRequest &request,
-                      QWidget *parent, const RandomSource &random)
+                      LearnerPrompt &prompt, const RandomSource &random)
 {
     LoadOutcome out;
-    if (resumeCheck(kind, mode, parent)) {
+    if (resumeCheck(kind, mode, prompt)) {
         const bool listenChoose = kind == WordFrameKind::Review && mode == fxmode::ListenChoose;
         bool haveQuestions = true;
         QStringList pending;
@@ -211,7 +210,7 @@ LoadOutcome loadWords(WordFrameKind kind, int mode, TableCursor &wordTemp, const
                 out.RecordWZ = cfg::WordCJ::RecordWZ.read();
             return out;
         }
-        showInfo(StoreLostNote, parent);
+        prompt.inform(StoreLostNote);
     }
     const LoadResult fresh = freshLoad(wordTemp, request, random);
     out.RecCount = fresh.RecCount;
@@ -233,9 +232,9 @@ OpeningMode modeOnOpening(int finishProgress, int unfinishedWZ, int modes)
     }
 }
 
-OpeningMode modeOnOpening(WordFrameKind kind)
+OpeningMode modeOnOpening(WordFrameKind kind, LearnerPrompt &prompt)
 {
-    completeInterruptedSave(kind);
+    completeInterruptedSave(kind, &prompt);
     const ProgressKeys keys = progressKeys(kind);
     return modeOnOpening(keys.FinishProgress.read(), keys.UnfinishedWZ.read(), modeCount(kind));
 }

@@ -5,12 +5,11 @@
 // continue. Also the mode a frame opens in.
 
 #include "words/drill/DrillModes.h"
+#include "words/drill/LearnerPrompt.h"
 #include "words/drill/WordList.h"
 
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace hoshi::words {
 
@@ -22,16 +21,18 @@ QString pendingQuestionsFile();
 // transaction: the store holds either the old or the new copy). `wordTemp` gives the row
 // count and the current row (follow-read). `pendingQuestions` is the review frame's list
 // of pending listen-and-choose questions (row numbers), written to data/WZStrList.dat.
-void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp,
+// A damaged store set aside on the way is told through `prompt`.
+void saveOnClose(WordFrameKind kind, int mode, const TableCursor &wordTemp, LearnerPrompt &prompt,
                  const QStringList &pendingQuestions = {});
 
 // Copies the in-memory WordTemp (when it exists) into the frame's store table.
 void copyToStore(WordFrameKind kind);
 
 // Resume check of the load step: when FinishProgress is 1 and `mode` is a drill mode, asks
-// the question the mode calls for (askYesNo), resets the progress keys and tells whether the
-// learner chose to continue. Nothing is asked or written in the first-memorisation browse mode.
-bool resumeCheck(WordFrameKind kind, int mode, QWidget *parent = nullptr);
+// the question the mode calls for (prompt.confirm), resets the progress keys and tells whether
+// the learner chose to continue. Nothing is asked or written in the first-memorisation browse
+// mode.
+bool resumeCheck(WordFrameKind kind, int mode, LearnerPrompt &prompt);
 
 // The question text for a count of words left.
 QString countQuestion(int n);
@@ -59,9 +60,9 @@ struct LoadOutcome
 
 // The load step: resume check, then a restore from the store, or a fresh load. When the
 // stored words (or, in listen-and-choose, the pending-question file) are missing at a
-// restore, the learner gets StoreLostNote and the lesson is loaded afresh.
+// restore, the learner gets StoreLostNote (prompt.inform) and the lesson is loaded afresh.
 LoadOutcome loadWords(WordFrameKind kind, int mode, TableCursor &wordTemp, const LoadRequest &request,
-                      QWidget *parent = nullptr, const RandomSource &random = {});
+                      LearnerPrompt &prompt, const RandomSource &random = {});
 
 // The mode a frame opens in.
 struct OpeningMode
@@ -72,7 +73,8 @@ struct OpeningMode
 // FinishProgress 0: first mode; 1: mode UnfinishedWZ (none when out of range); 2: first
 // mode with the completion message; any other value: none.
 OpeningMode modeOnOpening(int finishProgress, int unfinishedWZ, int modes);
-// Same, reading FinishProgress (default 0) and UnfinishedWZ (default 1) of the frame's section.
-OpeningMode modeOnOpening(WordFrameKind kind);
+// Same, reading FinishProgress (default 0) and UnfinishedWZ (default 1) of the frame's section
+// (after completing a save that was cut off; news of a damaged store goes to `prompt`).
+OpeningMode modeOnOpening(WordFrameKind kind, LearnerPrompt &prompt);
 
 } // namespace hoshi::words

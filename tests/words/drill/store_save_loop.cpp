@@ -24,6 +24,14 @@ void say(const QByteArray &line)
 
 } // namespace
 
+// Nobody to ask in this process: no offer is taken and notes go unsaid.
+struct QuietPrompt : LearnerPrompt
+{
+    bool confirm(const QString &) override { return false; }
+    void inform(const QString &) override {}
+    void warn(const QString &) override {}
+};
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -31,6 +39,7 @@ int main(int argc, char **argv)
     openSettingsFile();
     Database &memory = ContentDatabases::instance().database(dbname::Memory);
     TableCursor wordTemp(memory, WordTempTable);
+    QuietPrompt prompt;
     for (qint64 save = argc > 1 ? QByteArray(argv[1]).toLongLong() : 0;; ++save) {
         const int words = int(save % 6); // 0: nothing left
         wordTemp.close();
@@ -45,7 +54,7 @@ int main(int argc, char **argv)
         }
         wordTemp.open();
         say("begin " + QByteArray::number(save) + ' ' + QByteArray::number(words));
-        saveOnClose(WordFrameKind::FirstMemorisation, cjmode::Spelling, wordTemp);
+        saveOnClose(WordFrameKind::FirstMemorisation, cjmode::Spelling, wordTemp, prompt);
         say("end " + QByteArray::number(save));
     }
 }

@@ -11,6 +11,7 @@
 #include "audio/SoundPlay.h"
 #include "content/ContentDatabases.h"
 #include "content/ProgramFolder.h"
+#include "words/MessagePrompt.h"
 #include "words/drill/TypedAnswer.h"
 #include "words/drill/UnfinishedStore.h"
 #include "words/drill/WordList.h"
@@ -62,6 +63,9 @@ struct Answerer
     }
     ~Answerer() { setMessageHandler({}); }
 };
+
+// The frames' prompt: the questions and notes go to the message boxes (and so to the Answerer).
+words::MessagePrompt prompt;
 
 QStringList column(const TableCursor &c, const QString &field)
 {
@@ -628,7 +632,7 @@ void TestDrill::saveOnClose()
     loadWithRowsLeft(wordTemp, left);
     wordTemp.moveTo(current);
 
-    words::saveOnClose(kind, mode, wordTemp, pending);
+    words::saveOnClose(kind, mode, wordTemp, prompt, pending);
 
     QCOMPARE((QList<int>{key(kind, progresskey::UnfinishedWZ), key(kind, progresskey::FinishProgress),
                          key(kind, progresskey::ResidualRecordCount), key(kind, progresskey::RecordWZ)}),
@@ -712,17 +716,17 @@ void TestDrill::resume()
         loadWithRowsLeft(wordTemp, left);
         wordTemp.moveTo(current);
         kept = cursorRows(wordTemp);
-        words::saveOnClose(kind, mode, wordTemp, pending);
+        words::saveOnClose(kind, mode, wordTemp, prompt, pending);
     }
     // A new run of the program.
     ContentDatabases::instance().closeAll();
     ContentDatabases::instance().configure();
     openSettingsFile();
-    QCOMPARE(words::modeOnOpening(kind).mode, mode);
+    QCOMPARE(words::modeOnOpening(kind, prompt).mode, mode);
 
     Answerer answerer(yes ? QMessageBox::Yes : QMessageBox::No);
     TableCursor wordTemp(dbname::Memory, WordTempTable);
-    const LoadOutcome out = loadWords(kind, mode, wordTemp, request(QStringLiteral("Hoshi第5课")));
+    const LoadOutcome out = loadWords(kind, mode, wordTemp, request(QStringLiteral("Hoshi第5课")), prompt);
 
     if (question.isEmpty()) {
         QCOMPARE(answerer.asked.size(), 0);
@@ -754,7 +758,7 @@ void TestDrill::resume()
     QCOMPARE(key(kind, progresskey::ResidualRecordCount), 0);
     QCOMPARE(key(kind, progresskey::RecordWZ), recordWZ);
     const int asked = answerer.asked.size();
-    loadWords(kind, mode, wordTemp, request(QStringLiteral("Hoshi第5课")));
+    loadWords(kind, mode, wordTemp, request(QStringLiteral("Hoshi第5课")), prompt);
     QCOMPARE(answerer.asked.size(), asked);
 }
 
@@ -766,16 +770,17 @@ void TestDrill::missingStoreFallsBackToFreshLoad()
     {
         TableCursor wordTemp(dbname::Memory, WordTempTable);
         loadWithRowsLeft(wordTemp, 2);
-        words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+        words::saveOnClose(cj, cjmode::Spelling, wordTemp, prompt);
         loadWithRowsLeft(wordTemp, 5);
-        words::saveOnClose(fx, fxmode::ListenChoose, wordTemp, {"1", "2", "3", "4", "5"});
+        words::saveOnClose(fx, fxmode::ListenChoose, wordTemp, prompt, {"1", "2", "3", "4", "5"});
     }
     ContentDatabases::instance().database(dbname::UnFinished).dropTable(storeTable(cj));
     QVERIFY(QFile::remove(pendingQuestionsFile()));
 
     Answerer answerer(QMessageBox::Yes);
     TableCursor wordTemp(dbname::Memory, WordTempTable);
-    LoadOutcome out = loadWords(cj, cjmode::Spelling, wordTemp, request(QStringLiteral("Hoshi第5课")));
+    LoadOutcome out =
+        loadWords(cj, cjmode::Spelling, wordTemp, request(QStringLiteral("Hoshi第5课")), prompt);
     QVERIFY(!out.restored);
     QCOMPARE(out.RecCount, 5);
     QCOMPARE(wordTemp.rowCount(), 5);
@@ -785,7 +790,7 @@ void TestDrill::missingStoreFallsBackToFreshLoad()
     QCOMPARE(key(cj, progresskey::FinishProgress), 0);
 
     // Listen-and-choose without its pending-question file: the same.
-    out = loadWords(fx, fxmode::ListenChoose, wordTemp, request(QStringLiteral("Hoshi第2课")));
+    out = loadWords(fx, fxmode::ListenChoose, wordTemp, request(QStringLiteral("Hoshi第2课")), prompt);
     QVERIFY(!out.restored);
     QCOMPARE(out.RecCount, 8);
     QCOMPARE(answerer.asked.size(), 4);
@@ -798,7 +803,7 @@ void TestDrill::failedStoreCopyKeepsOldCopyAndKeys()
     const auto cj = WordFrameKind::FirstMemorisation;
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     loadWithRowsLeft(wordTemp, 2);
-    words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+    words::saveOnClose(cj, cjmode::Spelling, wordTemp, prompt);
     bool exists = false;
     const QStringList old = storeRows(cj, &exists);
     QCOMPARE(old.size(), 2);
@@ -810,12 +815,12 @@ void TestDrill::failedStoreCopyKeepsOldCopyAndKeys()
         reader.exec("begin");
         Statement hold(reader, "select * from UnFinishedWord1");
         QVERIFY(hold.step());
-        QVERIFY_THROWS_EXCEPTION(DbError, words::saveOnClose(cj, cjmode::Spelling, wordTemp));
+        QVERIFY_THROWS_EXCEPTION(DbError, words::saveOnClose(cj, cjmode::Spelling, wordTemp, prompt));
     }
     QCOMPARE(storeRows(cj, &exists), old);
     QCOMPARE(key(cj, progresskey::FinishProgress), 0);
     // Once the store is free the same close succeeds.
-    words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+    words::saveOnClose(cj, cjmode::Spelling, wordTemp, prompt);
     QCOMPARE(storeRows(cj, &exists).size(), 4);
     QCOMPARE(key(cj, progresskey::FinishProgress), 1);
 }
@@ -830,7 +835,7 @@ void TestDrill::unwritableStoreSaysWhatAndWhere()
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     loadWithRowsLeft(wordTemp, 3);
     try {
-        words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+        words::saveOnClose(cj, cjmode::Spelling, wordTemp, prompt);
         QFAIL("saved into a folder");
     } catch (const DbError &e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("未能保存未学完的 3 个单词，下次将重新开始。")),
@@ -854,8 +859,8 @@ void TestDrill::damagedStoreIsSetAsideOnce()
     Answerer answerer(QMessageBox::Yes);
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     loadWithRowsLeft(wordTemp, 2);
-    words::saveOnClose(cj, cjmode::Spelling, wordTemp);
-    words::saveOnClose(cj, cjmode::Spelling, wordTemp);
+    words::saveOnClose(cj, cjmode::Spelling, wordTemp, prompt);
+    words::saveOnClose(cj, cjmode::Spelling, wordTemp, prompt);
 
     QCOMPARE(answerer.asked.size(), 1);
     const QString note = answerer.asked[0].text;
@@ -874,7 +879,8 @@ void TestDrill::damagedStoreIsSetAsideOnce()
     // The fresh store holds this save and offers it.
     QCOMPARE(key(cj, progresskey::FinishProgress), 1);
     TableCursor restored(dbname::Memory, WordTempTable);
-    QVERIFY(loadWords(cj, cjmode::Spelling, restored, request(QStringLiteral("Hoshi第5课"))).restored);
+    QVERIFY(
+        loadWords(cj, cjmode::Spelling, restored, request(QStringLiteral("Hoshi第5课")), prompt).restored);
     QCOMPARE(restored.rowCount(), 2);
 }
 

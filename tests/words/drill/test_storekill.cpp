@@ -38,6 +38,14 @@ struct Offer
     }
 };
 
+// Nobody to ask in this process: no offer is taken and notes go unsaid.
+struct QuietPrompt : hoshi::words::LearnerPrompt
+{
+    bool confirm(const QString &) override { return false; }
+    void inform(const QString &) override {}
+    void warn(const QString &) override {}
+};
+
 Offer offerOfSave(qint64 save, int words)
 {
     return words > 0 ? Offer{true, words, save} : Offer{};
@@ -48,7 +56,8 @@ Offer nextStartOffer(QString *error)
 {
     auto &dbs = ContentDatabases::instance();
     dbs.closeAll();
-    const OpeningMode mode = modeOnOpening(WordFrameKind::FirstMemorisation);
+    QuietPrompt prompt;
+    const OpeningMode mode = modeOnOpening(WordFrameKind::FirstMemorisation, prompt);
     if (cfg::WordCJ::FinishProgress.read() != 1)
         return {};
     if (mode.mode != cjmode::Spelling)
