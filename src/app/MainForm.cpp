@@ -18,9 +18,9 @@
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
+#include "content/CourseData.h"
 #include "content/CourseSchema.h"
 #include "content/ProgramFolder.h"
-#include "content/Query.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/LessonLabel.h"
 #include "widgets/MenuAccess.h"
@@ -724,15 +724,12 @@ void MainForm::buildLessonMenu()
     WorkFrame *frame = g::CurrentFrame;
     if (frame && !frame->lessonCatalogue().isEmpty())
         m_lessonCatalogue = frame->lessonCatalogue();
-    if (m_lessonCatalogue.isEmpty())
+    const std::optional<content::Catalogue> catalogue = content::catalogueNamed(m_lessonCatalogue);
+    if (!catalogue)
         return;
-    Query table(dbname::WordText);
-    table.setSql({QStringLiteral("select *"), QStringLiteral("From ") + m_lessonCatalogue});
-    table.open();
     int row = 0;
-    for (table.first(); !table.eof(); table.next()) {
+    for (const QString &lesson : content::lessonCatalogue(*catalogue)) {
         ++row;
-        const QString lesson = table.fieldText(schema::D_Lesson::Lesson);
         QAction *item = m_lessonMenu->addAction(lesson);
         item->setStatusTip(QString::number(row));
         item->setData(2); // group index of the lesson items
@@ -741,7 +738,6 @@ void MainForm::buildLessonMenu()
         m_lessonGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { onLessonMenuTriggered(item); });
     }
-    table.close();
     m_shell.lessonMenuRebuilt(m_lessonMenu);
 }
 

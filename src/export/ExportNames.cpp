@@ -15,9 +15,9 @@ QString contentTable(Content content)
     return content == Content::Words ? QStringLiteral("DanCi") : QStringLiteral("KeWen");
 }
 
-QString lessonCatalogue(Content content)
+content::Catalogue lessonCatalogue(Content content)
 {
-    return content == Content::Words ? QStringLiteral("D_Lesson") : QStringLiteral("K_Lesson");
+    return content == Content::Words ? content::Catalogue::Words : content::Catalogue::Texts;
 }
 
 QString outputFilePath(const QString &folder, const QString &lesson, Content content)

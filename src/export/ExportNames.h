@@ -1,4 +1,6 @@
 #pragma once
+#include "content/CourseData.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +9,9 @@ namespace hoshi::exporter {
 // What a lesson's file holds: the recordings of its words or of its texts.
 enum class Content { Words, Texts };
 
-QString contentName(Content content);     // "单词" / "课文"
-QString contentTable(Content content);    // "DanCi" / "KeWen"
-QString lessonCatalogue(Content content); // "D_Lesson" / "K_Lesson"
+QString contentName(Content content);                // "单词" / "课文"
+QString contentTable(Content content);               // "DanCi" / "KeWen"
+content::Catalogue lessonCatalogue(Content content); // the words' or the texts' lessons
 
 // folder + "/" + lesson + "_" + content name + ".mp3".
 QString outputFilePath(const QString &folder, const QString &lesson, Content content);

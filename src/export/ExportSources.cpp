@@ -2,6 +2,7 @@
 
 #include "content/ContentDatabases.h"
 #include "content/ConvertCode.h"
+#include "content/CourseData.h"
 #include "content/CourseSchema.h"
 #include "content/Query.h"
 
@@ -11,13 +12,7 @@ namespace hoshi::exporter {
 
 QStringList lessonNames(Content content)
 {
-    Query query(dbname::WordText);
-    query.setSql({QStringLiteral("select *"), QStringLiteral("From ") + lessonCatalogue(content)});
-    query.open();
-    QStringList names;
-    for (query.first(); !query.eof(); query.next())
-        names << query.fieldText(schema::D_Lesson::Lesson);
-    return names;
+    return content::lessonCatalogue(lessonCatalogue(content));
 }
 
 QList<ExportItem> exportItems(Content content, const QString &lesson)
