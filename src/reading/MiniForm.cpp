@@ -184,7 +184,7 @@ void MiniForm::readOptions()
 {
     m_lessonName = cfg::WordMini::Lesson.read();
     m_randomOrder = cfg::WordMini::RandomOrder.read();
-    m_cycle.setSpeakTimes(cfg::WordMini::SpeakTimes.read());
+    m_cycle.start(cfg::WordMini::SpeakTimes.read());
     m_tempo = cfg::System::Tempo.read();
     m_mute = cfg::System::Mute.read();
 }
@@ -233,7 +233,7 @@ void MiniForm::autoPlayClipDone()
 {
     if (!m_shell.autoPlay().owns(this) || !m_shell.autoPlay().isPlaying())
         return;
-    m_cycle.readingDone();
+    m_cycle.readingEnded();
     m_nextStepTimer->setInterval(pauseIntervalMs(cfg::WordMini::JGTime.read()));
     m_nextStepTimer->start();
 }
@@ -243,11 +243,21 @@ void MiniForm::nextStep()
     m_nextStepTimer->stop();
     if (!isVisible() || !m_shell.autoPlay().isPlaying() || !hasWord())
         return;
-    if (m_cycle.afterPause(cfg::WordMini::SpeakTimes.read()) == MiniWordCycle::Step::ReadAgain) {
+    const bool atLast = m_wordMini->recNo() >= m_wordMini->rowCount();
+    switch (m_cycle.afterPause(atLast, true, cfg::WordMini::SpeakTimes.read())) {
+    case AutoPlayCycle::Step::ReadAgain:
         playCurrentWord();
         return;
+    case AutoPlayCycle::Step::NextRow:
+        m_wordMini->moveTo(m_wordMini->recNo() + 1);
+        return;
+    case AutoPlayCycle::Step::FirstRow:
+        m_wordMini->moveTo(1);
+        return;
+    case AutoPlayCycle::Step::Idle:
+    case AutoPlayCycle::Step::Stop:
+        return;
     }
-    m_wordMini->moveTo(MiniWordCycle::nextRow(m_wordMini->recNo(), m_wordMini->rowCount()));
 }
 
 void MiniForm::playCurrentWord()

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AutoPlayCycle.h"
 #include "app/AutoPlayHost.h"
 #include "reading/MiniWordCycle.h"
 
@@ -108,7 +109,7 @@ private:
     QTimer *m_hintTimer = nullptr;     // Timer_Hint
 
     TableCursor *m_wordMini = nullptr;
-    MiniWordCycle m_cycle;
+    AutoPlayCycle m_cycle; // always running: the shell's auto-play says whether the strip plays
     QString m_lessonName;
     bool m_randomOrder = false;
     bool m_mute = false;

@@ -2,19 +2,6 @@
 
 namespace hoshi::reading {
 
-MiniWordCycle::Step MiniWordCycle::afterPause(int storedTimes)
-{
-    if (m_speakTimes > 0)
-        return Step::ReadAgain;
-    m_speakTimes = storedTimes;
-    return Step::NextWord;
-}
-
-int MiniWordCycle::nextRow(int recNo, int rowCount)
-{
-    return recNo >= rowCount ? 1 : recNo + 1;
-}
-
 MiniMenuState miniMenuState(bool autoPlaying, bool randomOrder, bool mute, int speakTimes, int pauseSeconds)
 {
     MiniMenuState s;

@@ -1,34 +1,10 @@
 #pragma once
-// The bookkeeping of the mini word strip: how its cycle goes on after a reading, and what its
-// popup menu offers for the stored options.
+// What the mini word strip's popup menu offers for the stored options (its cycle is the shared
+// AutoPlayCycle).
 
 #include <QString>
 
 namespace hoshi::reading {
-
-// Each word is read a number of times with a pause after each reading; after the last
-// reading of a word comes the next word, after the last word the first again.
-class MiniWordCycle
-{
-public:
-    enum class Step { ReadAgain, NextWord };
-
-    // Readings of the current word still to come.
-    int speakTimes() const { return m_speakTimes; }
-    void setSpeakTimes(int times) { m_speakTimes = times; }
-    // A reading ended.
-    void readingDone() { --m_speakTimes; }
-    // The pause after a reading is over: read the word again while readings are left, else
-    // go on to the next word with `storedTimes` readings. A count that went below zero (more
-    // ends than readings) also moves on, so a word is never read without end.
-    Step afterPause(int storedTimes);
-
-    // The row (1-based) after `recNo` among `rowCount` rows: the first after the last.
-    static int nextRow(int recNo, int rowCount);
-
-private:
-    int m_speakTimes = 1;
-};
 
 // What the popup menu shows for the state of the strip and the stored options.
 struct MiniMenuState

@@ -273,7 +273,7 @@ void BrowsePage::onPlayClicked()
     m_nextButton->setEnabled(false);
     m_host.autoPlayRunning(true);
     focusList();
-    m_readingsLeft = firstmemo::speakTimes();
+    m_cycle.start(firstmemo::speakTimes());
     m_host.autoPlay().start();
     m_host.playCurrentWord();
 }
@@ -284,6 +284,7 @@ void BrowsePage::onPauseClicked()
     m_playButton->show();
     m_pauseButton->hide();
     m_host.autoPlayRunning(false);
+    m_cycle.pause();
     m_host.autoPlay().stop();
     // A step pending in the pause stays idle, also when the cycle is continued before it is due.
     m_pauseTimer->stop();
@@ -301,6 +302,7 @@ void BrowsePage::onStopClicked()
     m_previousButton->setEnabled(t.recNo() > 1);
     m_nextButton->setEnabled(t.recNo() <= 1 || t.recNo() < t.rowCount());
     m_host.autoPlayRunning(false);
+    m_cycle.stop();
     m_host.autoPlay().stop();
     m_pauseTimer->stop();
     m_host.sound().stopAndClose(AudioService::Channel::Clip);
@@ -331,7 +333,8 @@ void BrowsePage::first()
 
 void BrowsePage::clipDone()
 {
-    --m_readingsLeft;
+    if (!m_cycle.readingEnded())
+        return;
     m_pauseTimer->setInterval(pauseIntervalMs(firstmemo::pauseSeconds()));
     m_pauseTimer->start();
 }
@@ -341,16 +344,22 @@ void BrowsePage::onPauseOver()
     // Another view (the word strip) may have taken auto-play during the pause.
     if (!m_host.autoPlay().isPlaying() || !m_host.ownsAutoPlay())
         return;
-    if (m_readingsLeft != 0) {
+    // The list loops: after the last word comes the first.
+    TableCursor &t = m_host.wordTable();
+    switch (m_cycle.afterPause(t.recNo() >= t.rowCount(), true, firstmemo::speakTimes())) {
+    case AutoPlayCycle::Step::ReadAgain:
         m_host.playCurrentWord();
         return;
-    }
-    m_readingsLeft = firstmemo::speakTimes();
-    TableCursor &t = m_host.wordTable();
-    if (t.recNo() >= t.rowCount())
-        t.first();
-    else
+    case AutoPlayCycle::Step::NextRow:
         t.next();
+        return;
+    case AutoPlayCycle::Step::FirstRow:
+        t.first();
+        return;
+    case AutoPlayCycle::Step::Idle:
+    case AutoPlayCycle::Step::Stop:
+        return;
+    }
 }
 
 void BrowsePage::onGridClicked(int row)

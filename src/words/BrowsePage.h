@@ -4,6 +4,8 @@
 // a pause of JGTime seconds after each reading and runs round the list until it is paused or
 // stopped.
 
+#include "app/AutoPlayCycle.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -45,7 +47,7 @@ public:
     // End of a clip while auto-play runs: one reading less, then the pause.
     void clipDone();
     // Readings of the current word still to come in auto-play.
-    int readingsLeft() const { return m_readingsLeft; }
+    int readingsLeft() const { return m_cycle.readingsLeft(); }
 
     // The word and meaning shown, and the buttons as the full-screen window performs them.
     QString wordText() const;
@@ -88,7 +90,7 @@ private:
     TableCursorModel *m_gridModel = nullptr;
     bool m_syncingGrid = false;
     QTimer *m_pauseTimer; // the pause after a reading
-    int m_readingsLeft = 0;
+    AutoPlayCycle m_cycle;
 };
 
 } // namespace hoshi::words

@@ -9,6 +9,7 @@
 #include "TestMain.h"
 #include "TestNeeds.h"
 
+#include "app/AutoPlayCycle.h"
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/Settings.h"
@@ -181,20 +182,25 @@ void TestMiniForm::cycleSteps()
     QFETCH(int, stored);
     QFETCH(int, endsPerPause);
     QFETCH(QString, steps);
-    MiniWordCycle cycle;
-    cycle.setSpeakTimes(stored);
+    // The strip's use of the shared cycle: always looping, over three words.
+    AutoPlayCycle cycle;
+    cycle.start(stored);
     QString seen;
+    int row = 1;
     while (seen.size() < steps.size()) {
         for (int i = 0; i < endsPerPause; ++i)
-            cycle.readingDone();
-        seen +=
-            cycle.afterPause(stored) == MiniWordCycle::Step::ReadAgain ? QLatin1Char('R') : QLatin1Char('N');
+            cycle.readingEnded();
+        const AutoPlayCycle::Step step = cycle.afterPause(row == 3, true, stored);
+        QVERIFY(step != AutoPlayCycle::Step::Idle && step != AutoPlayCycle::Step::Stop);
+        if (step == AutoPlayCycle::Step::ReadAgain) {
+            seen += QLatin1Char('R');
+        } else {
+            QCOMPARE(step, row == 3 ? AutoPlayCycle::Step::FirstRow : AutoPlayCycle::Step::NextRow);
+            row = row % 3 + 1; // the first after the last
+            seen += QLatin1Char('N');
+        }
     }
     QCOMPARE(seen, steps);
-
-    QCOMPARE(MiniWordCycle::nextRow(1, 3), 2);
-    QCOMPARE(MiniWordCycle::nextRow(3, 3), 1); // the first after the last
-    QCOMPARE(MiniWordCycle::nextRow(1, 1), 1);
 }
 
 void TestMiniForm::menuState_data()
