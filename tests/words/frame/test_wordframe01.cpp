@@ -194,6 +194,7 @@ private slots:
     void autoPlayReadsEachWordAndWraps();
     void autoPlayFollowsEndOfSound();
     void pauseInThePauseLeavesTheStepIdle();
+    void strayClipEndMovesTheListOn();
     void followReadNeighbours_data();
     void followReadNeighbours();
     void followReadMarkStaysWithTheWord();
@@ -431,6 +432,24 @@ void TestWordFrame01::autoPlayFollowsEndOfSound()
     QCOMPARE(button(f, "sBitBtn1")->text(), QStringLiteral("播放"));
     QVERIFY(!button(f, "sBitBtn3")->isEnabled());
     QVERIFY(child<QWidget>(f, "sPanel1")->isEnabled());
+}
+
+// A clip end that comes when no reading was due (two ends in one pause) never keeps a word
+// read without end: the list moves on after the pause.
+void TestWordFrame01::strayClipEndMovesTheListOn()
+{
+    Session s;
+    s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
+    s.set(QStringLiteral("SpeakTimes"), 1);
+    s.detachClipEnd();
+    WordFrame01 *f = s.open();
+    QVERIFY(f);
+    button(f, "sBitBtn1")->click();
+    const int row = f->workingTable()->recNo();
+    f->autoPlayClipDone();
+    f->autoPlayClipDone();
+    QTRY_COMPARE(f->workingTable()->recNo(), row + 1);
+    button(f, "sBitBtn3")->click();
 }
 
 void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
