@@ -10,11 +10,6 @@ QString contentName(Content content)
     return content == Content::Words ? QStringLiteral("单词") : QStringLiteral("课文");
 }
 
-QString contentTable(Content content)
-{
-    return content == Content::Words ? QStringLiteral("DanCi") : QStringLiteral("KeWen");
-}
-
 content::Catalogue lessonCatalogue(Content content)
 {
     return content == Content::Words ? content::Catalogue::Words : content::Catalogue::Texts;

@@ -10,7 +10,6 @@ namespace hoshi::exporter {
 enum class Content { Words, Texts };
 
 QString contentName(Content content);                // "单词" / "课文"
-QString contentTable(Content content);               // "DanCi" / "KeWen"
 content::Catalogue lessonCatalogue(Content content); // the words' or the texts' lessons
 
 // folder + "/" + lesson + "_" + content name + ".mp3".

@@ -1,10 +1,6 @@
 #include "export/ExportSources.h"
 
-#include "content/ContentDatabases.h"
-#include "content/ConvertCode.h"
 #include "content/CourseData.h"
-#include "content/CourseSchema.h"
-#include "content/Query.h"
 
 #include <QFile>
 
@@ -17,23 +13,14 @@ QStringList lessonNames(Content content)
 
 QList<ExportItem> exportItems(Content content, const QString &lesson)
 {
-    Query query(dbname::WordText);
-    query.selectContaining(contentTable(content), lesson);
-    query.open();
-    const bool words = content == Content::Words;
-    const QString key =
-        words ? ContentDatabases::instance().wordKey() : ContentDatabases::instance().textKey();
     QList<ExportItem> items;
-    for (query.first(); !query.eof(); query.next()) {
-        ExportItem item{query.fieldText(words ? schema::DanCi::SoundCode : schema::KeWen::SoundCode), {}};
-        if (words) {
-            item.text = DecodeJapaneseField(query.fieldText(schema::DanCi::HanZi), key);
-            if (item.text.isEmpty())
-                item.text = DecodeJapaneseField(query.fieldText(schema::DanCi::JiaMing), key);
-        } else {
-            item.text = DecodeJapaneseField(query.fieldText(schema::KeWen::JuZi), key);
-        }
-        items << item;
+    if (content == Content::Words) {
+        for (const content::Word &word : content::lessonWords(lesson, content::LessonMatch::Containing))
+            items << ExportItem{word.soundCode,
+                                word.hanZi && !word.hanZi->isEmpty() ? *word.hanZi : word.jiaMing};
+    } else {
+        for (const content::Sentence &sentence : content::lessonSentences(lesson))
+            items << ExportItem{sentence.soundCode, sentence.juZi};
     }
     return items;
 }
@@ -43,14 +30,7 @@ bool fetchClip(const QString &code, const QString &path)
     QByteArray clip;
     try {
         // A code of no sound database, or a database that cannot be read, has no recording.
-        const std::optional<schema::ClipLocation> where = schema::clipLocation(code);
-        if (!where)
-            return false;
-        Query query(where->databaseName);
-        query.selectSoundCode(where->table, code);
-        query.open();
-        if (!query.isEmpty())
-            clip = query.fieldBlob(schema::ClipTable::Sound);
+        clip = content::clip(code).value_or(QByteArray());
     } catch (const std::exception &) {
         return false;
     }

@@ -106,13 +106,12 @@ void TestMp3Export::names_data()
 {
     QTest::addColumn<int>("content");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("table");
     QTest::addColumn<int>("catalogue");
     QTest::addColumn<QString>("file");
-    QTest::newRow("words") << int(Content::Words) << "单词"
-                           << "DanCi" << int(content::Catalogue::Words) << "/m/Hoshi第3课_单词.mp3";
-    QTest::newRow("texts") << int(Content::Texts) << "课文"
-                           << "KeWen" << int(content::Catalogue::Texts) << "/m/Hoshi第3课_课文.mp3";
+    QTest::newRow("words") << int(Content::Words) << "单词" << int(content::Catalogue::Words)
+                           << "/m/Hoshi第3课_单词.mp3";
+    QTest::newRow("texts") << int(Content::Texts) << "课文" << int(content::Catalogue::Texts)
+                           << "/m/Hoshi第3课_课文.mp3";
 }
 
 void TestMp3Export::names()
@@ -120,7 +119,6 @@ void TestMp3Export::names()
     QFETCH(int, content);
     const Content c = Content(content);
     QTEST(contentName(c), "name");
-    QTEST(contentTable(c), "table");
     QTEST(int(lessonCatalogue(c)), "catalogue");
     QTEST(outputFilePath(QStringLiteral("/m"), QStringLiteral("Hoshi第3课"), c), "file");
     QCOMPARE(outputFilePath(QStringLiteral("/m/"), QStringLiteral("Hoshi第3课"), c),
