@@ -1,5 +1,7 @@
 #include "content/WorkingTable.h"
 
+#include "content/ConvertCode.h"
+
 #include <QStringList>
 
 namespace hoshi::content {
@@ -31,7 +33,55 @@ QString insertSql(const QString &table, const QString &fullColumn, WorkingWordIn
         .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
 }
 
+namespace TT = schema::TextTemp;
+
+QString sentenceInsertSql(const QString &table)
+{
+    return QStringLiteral("insert into %1 (%2, %3, %4, %5) values (:sentence, :translation, :lesson, :code)")
+        .arg(quoteIdentifier(table), quoteIdentifier(TT::JuZi), quoteIdentifier(TT::JuYi),
+             quoteIdentifier(TT::Lesson), quoteIdentifier(TT::SoundCode));
+}
+
 } // namespace
+
+WorkingSentence keWenSentence(const Query &row, const QString &textKey)
+{
+    namespace KW = schema::KeWen;
+    return {DecodeJapaneseField(row.fieldText(KW::JuZi), textKey),
+            DecodeChineseField(row.fieldText(KW::JuYi), textKey), row.field(KW::Lesson),
+            row.field(KW::SoundCode)};
+}
+
+void createSentenceTable(Database &db, const QString &table)
+{
+    // VARCHAR gives the columns text affinity, so a sentence like "10" stays text.
+    const QString name = quoteIdentifier(table);
+    db.exec(QStringLiteral("drop table if exists %1;"
+                           "create table %1("
+                           "  ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                           "  %2 VARCHAR(500),"
+                           "  %3 VARCHAR(500),"
+                           "  %4 VARCHAR(50),"
+                           "  %5 VARCHAR(50)"
+                           ");")
+                .arg(name, quoteIdentifier(TT::JuZi), quoteIdentifier(TT::JuYi), quoteIdentifier(TT::Lesson),
+                     quoteIdentifier(TT::SoundCode)));
+}
+
+WorkingSentenceInsert::WorkingSentenceInsert(Database &db, const QString &table)
+    : m_db(db), m_insert(db, sentenceInsertSql(table))
+{}
+
+qint64 WorkingSentenceInsert::insert(const WorkingSentence &sentence)
+{
+    m_insert.bind(QStringLiteral("sentence"), sentence.juZi);
+    m_insert.bind(QStringLiteral("translation"), sentence.juYi);
+    m_insert.bind(QStringLiteral("lesson"), sentence.lesson);
+    m_insert.bind(QStringLiteral("code"), sentence.soundCode);
+    m_insert.run();
+    m_insert.reset();
+    return m_db.lastInsertRowId();
+}
 
 WorkingWordInsert::WorkingWordInsert(Database &db, const QString &table, const QString &fullColumn, Mark mark)
     : m_db(db), m_insert(db, insertSql(table, fullColumn, mark))

@@ -3,6 +3,7 @@
 // frames' WordTemp and the tools' copies of it), with the columns schema::WordTemp names.
 
 #include "content/CourseSchema.h"
+#include "content/Query.h"
 #include "content/Sql.h"
 
 #include <QVariant>
@@ -35,6 +36,36 @@ public:
 
     // Inserts one row; returns its rowid.
     qint64 insert(const WorkingWord &word);
+
+private:
+    Database &m_db;
+    Statement m_insert;
+};
+
+// The values of one sentence row (the text reader's TextTemp, repeat-after's sentences).
+struct WorkingSentence
+{
+    QVariant juZi;
+    QVariant juYi;
+    QVariant lesson;
+    QVariant soundCode;
+};
+
+// The KeWen row under `row`'s cursor as a sentence row: sentence and translation decoded with
+// the text key, lesson and sound code as stored.
+WorkingSentence keWenSentence(const Query &row, const QString &textKey);
+
+// Drops `table` when it exists and creates it empty with the sentence columns schema::TextTemp
+// names (ID, JuZi, JuYi, Lesson, SoundCode).
+void createSentenceTable(Database &db, const QString &table);
+
+// The insert of sentence rows into a working table, prepared once for many rows.
+class WorkingSentenceInsert
+{
+public:
+    WorkingSentenceInsert(Database &db, const QString &table);
+    // Inserts one row; returns its rowid.
+    qint64 insert(const WorkingSentence &sentence);
 
 private:
     Database &m_db;

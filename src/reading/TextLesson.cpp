@@ -1,9 +1,9 @@
 #include "reading/TextLesson.h"
 
-#include "content/ConvertCode.h"
 #include "content/CourseSchema.h"
 #include "content/Query.h"
 #include "content/Sql.h"
+#include "content/WorkingTable.h"
 
 namespace hoshi::reading {
 
@@ -44,7 +44,7 @@ int allPartsIndex(const QString &lesson)
 
 void selectSentences(Query &query, const QString &lesson, int partIndex, const QString &partText)
 {
-    const QString table = QStringLiteral("KeWen");
+    const QString &table = schema::KeWen::Table;
     const int all = allPartsIndex(lesson);
     query.clearParams();
     if (partIndex >= 0 && partIndex < all)
@@ -64,27 +64,12 @@ QString lessonBarText(const QString &lesson, int partIndex, const QString &partT
 
 int fillWorkingTable(Query &source, Database &memory, const QString &textKey)
 {
-    memory.exec(QStringLiteral("drop table if exists TextTemp;"
-                               "create table TextTemp("
-                               "  ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                               "  JuZi VARCHAR(500),"
-                               "  JuYi VARCHAR(500),"
-                               "  Lesson VARCHAR(50),"
-                               "  SoundCode VARCHAR(50)"
-                               ");"));
+    content::createSentenceTable(memory, schema::TextTemp::Table);
     Transaction transaction(memory);
-    Statement insert(memory, QStringLiteral("insert into TextTemp (JuZi, JuYi, Lesson, SoundCode) "
-                                            "values (:juzi, :juyi, :lesson, :code)"));
+    content::WorkingSentenceInsert insert(memory, schema::TextTemp::Table);
     int rows = 0;
     for (source.first(); !source.eof(); source.next()) {
-        insert.bindText(QStringLiteral("juzi"),
-                        DecodeJapaneseField(source.fieldText(schema::KeWen::JuZi), textKey));
-        insert.bindText(QStringLiteral("juyi"),
-                        DecodeChineseField(source.fieldText(schema::KeWen::JuYi), textKey));
-        insert.bind(QStringLiteral("lesson"), source.field(schema::KeWen::Lesson));
-        insert.bind(QStringLiteral("code"), source.field(schema::KeWen::SoundCode));
-        insert.run();
-        insert.reset();
+        insert.insert(content::keWenSentence(source, textKey));
         ++rows;
     }
     transaction.commit();

@@ -91,17 +91,10 @@ void fillWordTextTemp(Database &db, const QList<content::Word> &words, const QSt
 
 void fillWordTextTemp(Database &db, const QList<content::Sentence> &sentences, const QStringList &order)
 {
-    recreate(db, QStringLiteral("  JuZi VARCHAR(500),\n"
-                                "  JuYi VARCHAR(500),\n"));
-    Statement insert(db, QStringLiteral("insert into WordTextTemp (JuZi, JuYi, Lesson, SoundCode) values "
-                                        "(:sentence, :translation, :lesson, :code)"));
+    content::createSentenceTable(db, WordTextTempTable);
+    content::WorkingSentenceInsert insert(db, WordTextTempTable);
     fill(db, sentences, order, [&insert](const content::Sentence &s) {
-        insert.bind(QStringLiteral("sentence"), s.juZi);
-        insert.bind(QStringLiteral("translation"), s.juYi);
-        insert.bind(QStringLiteral("lesson"), textOrNull(s.lesson));
-        insert.bind(QStringLiteral("code"), textOrNull(s.soundCode));
-        insert.run();
-        insert.reset();
+        insert.insert({s.juZi, s.juYi, textOrNull(s.lesson), textOrNull(s.soundCode)});
     });
 }
 

@@ -1,5 +1,6 @@
-// The word rows of the working tables: every layout the tools use stores each field under its
-// column, NULL only for a null value, the learner's mark cleared, and rows in insertion order.
+// The word and sentence rows of the working tables: every layout the tools use stores each field
+// under its column, NULL only for a null value, the learner's mark cleared, and rows in insertion
+// order.
 
 #include "TestMain.h"
 #include "content/CourseSchema.h"
@@ -20,6 +21,7 @@ class tst_WorkingTable : public QObject
 private slots:
     void rowsAreStoredAsGiven_data();
     void rowsAreStoredAsGiven();
+    void sentenceTableIsMadeAfreshAndKeepsTypes();
 };
 
 void tst_WorkingTable::rowsAreStoredAsGiven_data()
@@ -98,6 +100,29 @@ void tst_WorkingTable::rowsAreStoredAsGiven()
             row << read.text(0) + QLatin1Char(':') + read.text(1);
         }
         QCOMPARE(row, stored);
+    }
+}
+
+// The sentence tables: made empty again each time, a numeral sentence stays text, a null
+// lesson stays NULL.
+void tst_WorkingTable::sentenceTableIsMadeAfreshAndKeepsTypes()
+{
+    namespace TT = schema::TextTemp;
+    Database db = Database::memory();
+    for (int pass = 0; pass < 2; ++pass) {
+        createSentenceTable(db, TT::Table);
+        WorkingSentenceInsert insert(db, TT::Table);
+        insert.insert(
+            {QStringLiteral("10"), QStringLiteral("十"), QVariant(), QStringLiteral("KZ1K0201001")});
+        Statement read(db,
+                       QStringLiteral("select count(*), typeof(JuZi), JuZi, typeof(Lesson), SoundCode from "
+                                      "TextTemp"));
+        QVERIFY(read.step());
+        QCOMPARE(read.text(0), QStringLiteral("1"));
+        QCOMPARE(read.text(1), QStringLiteral("text"));
+        QCOMPARE(read.text(2), QStringLiteral("10"));
+        QCOMPARE(read.text(3), QStringLiteral("null"));
+        QCOMPARE(read.text(4), QStringLiteral("KZ1K0201001"));
     }
 }
 
