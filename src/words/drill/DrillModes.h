@@ -9,7 +9,7 @@
 namespace hoshi::words {
 
 enum class WordFrameKind {
-    FirstMemorisation, // WordFrame01: section WordCJ, store table UnFinishedWord1
+    FirstMemorisation, // FirstMemoFrame: section WordCJ, store table UnFinishedWord1
     Review,            // WordFrame02: section WordFX, store table UnFinishedWord2
 };
 

@@ -31,12 +31,12 @@ class FollowReadPage;
 class SpellingPage;
 class WordByWordPage;
 
-class WordFrame01 : public WorkFrame, public FullScreenHost, private FirstMemoHost
+class FirstMemoFrame : public WorkFrame, public FullScreenHost, private FirstMemoHost
 {
     Q_OBJECT
 public:
-    WordFrame01(Shell &shell, QWidget *parent = nullptr);
-    ~WordFrame01() override;
+    FirstMemoFrame(Shell &shell, QWidget *parent = nullptr);
+    ~FirstMemoFrame() override;
 
     void InitializationFrame() override;
     void releaseStep() override;
