@@ -3,8 +3,8 @@
 #include "app/Shell.h"
 #include "words/Drills.h"
 #include "words/FirstMemoFrame.h"
+#include "words/ReviewFrame.h"
 #include "words/SettingKeys.h"
-#include "words/WordFrame02.h"
 
 #include <memory>
 
@@ -30,7 +30,7 @@ void registerModule(Shell &shell)
          .caption = QStringLiteral("单词复习"),
          .glyph = QStringLiteral("复"),
          .frame = [reviewMemory](Shell &s,
-                                 QWidget *parent) { return new WordFrame02(s, parent, reviewMemory.get()); },
+                                 QWidget *parent) { return new ReviewFrame(s, parent, reviewMemory.get()); },
          .tile = StartTile{QStringLiteral("Main_SpeedButton_01"), 3, QColor(200, 120, 60)},
          .opensDueWords = true,
          .drills = reviewDrills(),

@@ -21,7 +21,7 @@
 #include "stats/StudyService.h"
 #include "words/Drills.h"
 #include "words/Module.h"
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -308,8 +308,8 @@ void TestAccessibility::dueCountIsALinkToTheirReview()
         act(due, Access::pressAction());
 
     // The road of the start-page shortcut 单词复习: the group opens and its button is down.
-    QTRY_VERIFY(qobject_cast<words::WordFrame02 *>(g::CurrentFrame));
-    auto *frame = qobject_cast<words::WordFrame02 *>(g::CurrentFrame);
+    QTRY_VERIFY(qobject_cast<words::ReviewFrame *>(g::CurrentFrame));
+    auto *frame = qobject_cast<words::ReviewFrame *>(g::CurrentFrame);
     QVERIFY(fx.main->sideBar()->openFrame()->button(QStringLiteral("BarButton2"))->isChecked());
     QCOMPARE(frame->currentPart(), words::ReviewPart::DueToday);
     QTRY_COMPARE(tableCodes(frame->workingTable()), QStringList({"KZ1D0201003", "KZ1D0101002"}));

@@ -17,7 +17,7 @@
 #include "stats/StudyService.h"
 #include "stats/ValueScale.h"
 #include "words/Module.h"
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -127,8 +127,8 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
     fx.main->show();
     due->setFocus();
     QTest::keyClick(due, Qt::Key_Return);
-    QTRY_VERIFY(qobject_cast<words::WordFrame02 *>(g::CurrentFrame.data()));
-    auto *frame = qobject_cast<words::WordFrame02 *>(g::CurrentFrame.data());
+    QTRY_VERIFY(qobject_cast<words::ReviewFrame *>(g::CurrentFrame.data()));
+    auto *frame = qobject_cast<words::ReviewFrame *>(g::CurrentFrame.data());
     QCOMPARE(g::CurrentBarFrame->objectName(), QStringLiteral("BarFrame2"));
     QTRY_VERIFY(frame->workingTable()->isOpen());
     QCOMPARE(child<QComboBox>(frame, "sComboBox1")->currentText(), QStringLiteral("今日复习"));

@@ -10,7 +10,7 @@ namespace hoshi::words {
 
 enum class WordFrameKind {
     FirstMemorisation, // FirstMemoFrame: section WordCJ, store table UnFinishedWord1
-    Review,            // WordFrame02: section WordFX, store table UnFinishedWord2
+    Review,            // ReviewFrame: section WordFX, store table UnFinishedWord2
 };
 
 // Mode numbers of the first-memorisation frame.

@@ -1,7 +1,7 @@
 // The review frame: initialisation, mode changes, the load step, the options row, the lesson
 // choice, the first-use hint and the release step.
-#include "words/WordFrame02.h"
-#include "words/WordFrame02Place.h"
+#include "words/ReviewFrame.h"
+#include "words/ReviewFramePlace.h"
 #include "words/drill/DrillModes.h"
 #include "words/drill/UnfinishedStore.h"
 
@@ -51,29 +51,29 @@ struct FlagReset
 
 } // namespace
 
-WordFrame02::~WordFrame02() = default;
+ReviewFrame::~ReviewFrame() = default;
 
-void WordFrame02::connectControls()
+void ReviewFrame::connectControls()
 {
     m_wordTemp = new TableCursor(dbname::Memory, WordTempTable, this);
-    connect(m_wordTemp, &TableCursor::afterScroll, this, &WordFrame02::onRowChanged);
+    connect(m_wordTemp, &TableCursor::afterScroll, this, &ReviewFrame::onRowChanged);
 
     for (int mode = 1; mode <= int(m_modeButtons.size()); ++mode)
         connect(m_modeButtons[mode - 1], &QToolButton::clicked, this, [this, mode] { enterMode(mode); });
-    connect(m_loadTimer, &QTimer::timeout, this, &WordFrame02::onLoadTimer);
-    connect(m_questionTimer, &QTimer::timeout, this, &WordFrame02::onQuestionTimer);
-    connect(m_nextQuestionTimer, &QTimer::timeout, this, &WordFrame02::onNextQuestionTimer);
-    connect(m_rightMarkTimer, &QTimer::timeout, this, &WordFrame02::onRightMarkTimer);
-    connect(m_roundEndTimer, &QTimer::timeout, this, &WordFrame02::onRoundEndTimer);
-    connect(m_dictationTimer, &QTimer::timeout, this, &WordFrame02::onDictationResultTimer);
-    connect(m_hintTimer, &QTimer::timeout, this, &WordFrame02::onHintTimer);
+    connect(m_loadTimer, &QTimer::timeout, this, &ReviewFrame::onLoadTimer);
+    connect(m_questionTimer, &QTimer::timeout, this, &ReviewFrame::onQuestionTimer);
+    connect(m_nextQuestionTimer, &QTimer::timeout, this, &ReviewFrame::onNextQuestionTimer);
+    connect(m_rightMarkTimer, &QTimer::timeout, this, &ReviewFrame::onRightMarkTimer);
+    connect(m_roundEndTimer, &QTimer::timeout, this, &ReviewFrame::onRoundEndTimer);
+    connect(m_dictationTimer, &QTimer::timeout, this, &ReviewFrame::onDictationResultTimer);
+    connect(m_hintTimer, &QTimer::timeout, this, &ReviewFrame::onHintTimer);
 
-    connect(m_speakTimesBox, &QSpinBox::valueChanged, this, &WordFrame02::onSpeakTimesChanged);
-    connect(m_pauseBox, &QSpinBox::valueChanged, this, &WordFrame02::onPauseChanged);
-    connect(m_randomOrderBox, &QCheckBox::toggled, this, &WordFrame02::onRandomOrderToggled);
-    connect(m_muteBox, &QCheckBox::toggled, this, &WordFrame02::onMuteToggled);
-    connect(m_tempoSlider, &QSlider::valueChanged, this, &WordFrame02::onTempoChanged);
-    connect(m_partBox, &QComboBox::currentIndexChanged, this, &WordFrame02::onPartChanged);
+    connect(m_speakTimesBox, &QSpinBox::valueChanged, this, &ReviewFrame::onSpeakTimesChanged);
+    connect(m_pauseBox, &QSpinBox::valueChanged, this, &ReviewFrame::onPauseChanged);
+    connect(m_randomOrderBox, &QCheckBox::toggled, this, &ReviewFrame::onRandomOrderToggled);
+    connect(m_muteBox, &QCheckBox::toggled, this, &ReviewFrame::onMuteToggled);
+    connect(m_tempoSlider, &QSlider::valueChanged, this, &ReviewFrame::onTempoChanged);
+    connect(m_partBox, &QComboBox::currentIndexChanged, this, &ReviewFrame::onPartChanged);
 
     // Recall.
     connect(m_recallWord, &QPushButton::clicked, this,
@@ -82,15 +82,15 @@ void WordFrame02::connectControls()
             [this] { onPlaceActivated(RecallCover::Place::Roma); });
     connect(m_recallMeaning, &QPushButton::clicked, this,
             [this] { onPlaceActivated(RecallCover::Place::Meaning); });
-    connect(m_rightButton, &QPushButton::clicked, this, &WordFrame02::onRightClicked);
-    connect(m_wrongButton, &QPushButton::clicked, this, &WordFrame02::onWrongClicked);
-    connect(m_nextButton, &QPushButton::clicked, this, &WordFrame02::onNextClicked);
-    connect(m_recallPlayButton, &QPushButton::clicked, this, &WordFrame02::playCurrentWord);
+    connect(m_rightButton, &QPushButton::clicked, this, &ReviewFrame::onRightClicked);
+    connect(m_wrongButton, &QPushButton::clicked, this, &ReviewFrame::onWrongClicked);
+    connect(m_nextButton, &QPushButton::clicked, this, &ReviewFrame::onNextClicked);
+    connect(m_recallPlayButton, &QPushButton::clicked, this, &ReviewFrame::playCurrentWord);
 
     // Listen-and-choose.
     onActivated(m_chooseMeaning, this, [this] { onChoiceChanged(Choice::Meaning); });
     onActivated(m_chooseWord, this, [this] { onChoiceChanged(Choice::Word); });
-    connect(m_showPromptBox, &QCheckBox::toggled, this, &WordFrame02::showPrompt);
+    connect(m_showPromptBox, &QCheckBox::toggled, this, &ReviewFrame::showPrompt);
     for (int place = 0; place < int(m_optionButtons.size()); ++place)
         connect(m_optionButtons[place], &QPushButton::clicked, this,
                 [this, place] { onOptionClicked(place); });
@@ -105,7 +105,7 @@ void WordFrame02::connectControls()
     });
 }
 
-void WordFrame02::InitializationFrame()
+void ReviewFrame::InitializationFrame()
 {
     m_initialising = true;
     const FlagReset guard{m_initialising};
@@ -150,7 +150,7 @@ void WordFrame02::InitializationFrame()
         m_hintTimer->start();
 }
 
-void WordFrame02::enterMode(int mode)
+void ReviewFrame::enterMode(int mode)
 {
     audio().stopAndClose(AudioService::Channel::Clip);
     for (QTimer *t :
@@ -227,7 +227,7 @@ void WordFrame02::enterMode(int mode)
     m_loadTimer->start();
 }
 
-void WordFrame02::onLoadTimer()
+void ReviewFrame::onLoadTimer()
 {
     m_loadTimer->stop();
     // A reload ends what the drill had pending: its timers must not act on the new list.
@@ -289,7 +289,7 @@ void WordFrame02::onLoadTimer()
     }
 }
 
-void WordFrame02::onRowChanged()
+void ReviewFrame::onRowChanged()
 {
     if (m_suppressShow)
         return;
@@ -299,7 +299,7 @@ void WordFrame02::onRowChanged()
         dictationShowWord(false);
 }
 
-void WordFrame02::ListLearnNR(const QString &LessonStr)
+void ReviewFrame::ListLearnNR(const QString &LessonStr)
 {
     const QSignalBlocker block(m_partBox);
     m_partBox->clear();
@@ -313,7 +313,7 @@ void WordFrame02::ListLearnNR(const QString &LessonStr)
     m_partBox->setCurrentIndex(0);
 }
 
-std::optional<ReviewPart> WordFrame02::currentPart() const
+std::optional<ReviewPart> ReviewFrame::currentPart() const
 {
     const QVariant data = m_partBox->currentData();
     if (!data.isValid())
@@ -321,25 +321,25 @@ std::optional<ReviewPart> WordFrame02::currentPart() const
     return ReviewPart(data.toInt());
 }
 
-QString WordFrame02::studiedName() const
+QString ReviewFrame::studiedName() const
 {
     return currentPart() == ReviewPart::DueToday ? DueTodayPart : Lesson;
 }
 
-void WordFrame02::showDueWords()
+void ReviewFrame::showDueWords()
 {
     // A change of the selection loads it, as the learner's choice does.
     m_partBox->setCurrentIndex(m_partBox->findData(int(ReviewPart::DueToday)));
 }
 
-void WordFrame02::onPartChanged()
+void ReviewFrame::onPartChanged()
 {
     if (m_memory)
         m_memory->part = currentPart();
     m_loadTimer->start();
 }
 
-void WordFrame02::selectLesson(const QString &lesson, const QString &parentCaption)
+void ReviewFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)
     Lesson = lesson;
@@ -352,19 +352,19 @@ void WordFrame02::selectLesson(const QString &lesson, const QString &parentCapti
     m_modeButtons[0]->click();
 }
 
-void WordFrame02::onSpeakTimesChanged()
+void ReviewFrame::onSpeakTimesChanged()
 {
     if (!m_initialising)
         cfg::WordFX::SpeakTimes.write(m_speakTimesBox->value());
 }
 
-void WordFrame02::onPauseChanged()
+void ReviewFrame::onPauseChanged()
 {
     if (!m_initialising)
         cfg::WordFX::JGTime.write(m_pauseBox->value());
 }
 
-void WordFrame02::onRandomOrderToggled()
+void ReviewFrame::onRandomOrderToggled()
 {
     if (m_initialising)
         return;
@@ -373,32 +373,32 @@ void WordFrame02::onRandomOrderToggled()
     m_loadTimer->start();
 }
 
-void WordFrame02::onMuteToggled()
+void ReviewFrame::onMuteToggled()
 {
     if (!m_initialising)
         cfg::WordFX::Mute.write(m_muteBox->isChecked());
 }
 
-void WordFrame02::onTempoChanged()
+void ReviewFrame::onTempoChanged()
 {
     if (!m_initialising)
         cfg::System::Tempo.write(m_tempoSlider->value());
 }
 
-void WordFrame02::onLessonLabelActivated()
+void ReviewFrame::onLessonLabelActivated()
 {
     m_hint->hide();
     popUpLessonMenu();
 }
 
-void WordFrame02::onHintTimer()
+void ReviewFrame::onHintTimer()
 {
     m_hintTimer->stop();
     m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
-bool WordFrame02::eventFilter(QObject *watched, QEvent *event)
+bool ReviewFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == SelLessonLabel) {
@@ -425,7 +425,7 @@ bool WordFrame02::eventFilter(QObject *watched, QEvent *event)
     return WorkFrame::eventFilter(watched, event);
 }
 
-void WordFrame02::releaseStep()
+void ReviewFrame::releaseStep()
 {
     for (QTimer *t : {m_loadTimer, m_questionTimer, m_nextQuestionTimer, m_rightMarkTimer, m_roundEndTimer,
                       m_dictationTimer, m_hintTimer})
@@ -438,21 +438,21 @@ void WordFrame02::releaseStep()
     m_wordTemp->close();
 }
 
-void WordFrame02::playWord(const QString &soundCode)
+void ReviewFrame::playWord(const QString &soundCode)
 {
     if (soundCode.isEmpty())
         return;
     audio().playClip(soundCode, m_tempoSlider->value(), m_muteBox->isChecked());
 }
 
-void WordFrame02::playCurrentWord()
+void ReviewFrame::playCurrentWord()
 {
     if (!m_wordTemp->isOpen() || m_wordTemp->isEmpty())
         return;
     playWord(m_wordTemp->text(schema::WordTemp::SoundCode));
 }
 
-void WordFrame02::showData(QLabel *label, const QString &text)
+void ReviewFrame::showData(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->setAccessibleName(text);
