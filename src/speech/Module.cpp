@@ -2,9 +2,9 @@
 
 #include "app/Shell.h"
 #include "speech/Drills.h"
+#include "speech/KanaChartFrame.h"
 #include "speech/NotesFrame.h"
 #include "speech/SettingKeys.h"
-#include "speech/VoiceFrame2.h"
 #include "speech/VoiceFrame3.h"
 #include "speech/VoiceRepeatFrame.h"
 
@@ -25,7 +25,7 @@ void registerModule(Shell &shell)
                    .position = 2,
                    .caption = QStringLiteral("日语五十音"),
                    .glyph = QStringLiteral("あ"),
-                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame2(s, parent); }});
+                   .frame = [](Shell &s, QWidget *parent) { return new KanaChartFrame(s, parent); }});
     shell.addTool({.id = QStringLiteral("speech.kanaQuiz"),
                    .slot = {0, QStringLiteral("BarButton3")},
                    .position = 3,

@@ -30,14 +30,14 @@ namespace hoshi::speech {
 
 class WaveformPanel;
 
-class VoiceFrame2 : public WorkFrame
+class KanaChartFrame : public WorkFrame
 {
     Q_OBJECT
 public:
     // The longest recording, in milliseconds (also the progress bar's full scale).
     static constexpr int MaxRecordingMs = 3500;
 
-    explicit VoiceFrame2(Shell &shell, QWidget *parent = nullptr);
+    explicit KanaChartFrame(Shell &shell, QWidget *parent = nullptr);
 
     void InitializationFrame() override;
     // A recording still running when the chart is left is stopped.
