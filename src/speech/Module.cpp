@@ -3,9 +3,9 @@
 #include "app/Shell.h"
 #include "speech/Drills.h"
 #include "speech/KanaChartFrame.h"
+#include "speech/KanaQuizFrame.h"
 #include "speech/NotesFrame.h"
 #include "speech/SettingKeys.h"
-#include "speech/VoiceFrame3.h"
 #include "speech/VoiceRepeatFrame.h"
 
 namespace hoshi::speech {
@@ -31,7 +31,7 @@ void registerModule(Shell &shell)
                    .position = 3,
                    .caption = QStringLiteral("五十音练习"),
                    .glyph = QStringLiteral("练"),
-                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame3(s, parent); },
+                   .frame = [](Shell &s, QWidget *parent) { return new KanaQuizFrame(s, parent); },
                    .drills = kanaQuizDrills(),
                    .settings = cfg::WSYExercise::keys});
     shell.addTool({.id = QStringLiteral("speech.repeatAfter"),

@@ -24,11 +24,11 @@ class QToolButton;
 
 namespace hoshi::speech {
 
-class VoiceFrame3 : public WorkFrame
+class KanaQuizFrame : public WorkFrame
 {
     Q_OBJECT
 public:
-    explicit VoiceFrame3(Shell &shell, QWidget *parent = nullptr);
+    explicit KanaQuizFrame(Shell &shell, QWidget *parent = nullptr);
 
     void InitializationFrame() override;
     // The questions play on the clip player: it stops with the frame too.
