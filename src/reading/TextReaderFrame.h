@@ -26,12 +26,12 @@ class TableCursorModel;
 
 namespace hoshi::reading {
 
-class TextFrame01 : public WorkFrame, public FullScreenHost
+class TextReaderFrame : public WorkFrame, public FullScreenHost
 {
     Q_OBJECT
 public:
-    TextFrame01(Shell &shell, QWidget *parent = nullptr);
-    ~TextFrame01() override;
+    TextReaderFrame(Shell &shell, QWidget *parent = nullptr);
+    ~TextReaderFrame() override;
 
     void InitializationFrame() override;
     void releaseStep() override;
