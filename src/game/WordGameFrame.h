@@ -26,11 +26,11 @@ namespace hoshi::game {
 
 class GameBoard;
 
-class GameFrame1 : public WorkFrame
+class WordGameFrame : public WorkFrame
 {
     Q_OBJECT
 public:
-    GameFrame1(Shell &shell, QWidget *parent = nullptr);
+    WordGameFrame(Shell &shell, QWidget *parent = nullptr);
 
     void InitializationFrame() override;
     QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
