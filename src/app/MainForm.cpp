@@ -668,7 +668,7 @@ void MainForm::updateFrame()
     // goes again (with nothing of the learner's to save), so that its timers and lesson
     // menu do not meet the same fault and say it a second time.
     try {
-        frame->InitializationFrame();
+        frame->initializeFrame();
         if (!frame->lessonCatalogue().isEmpty())
             buildLessonMenu();
     } catch (const std::exception &e) {

@@ -146,7 +146,7 @@ void WordGameFrame::buildControls()
     m_hint->setObjectName(QStringLiteral("CnHintWindow1"));
 }
 
-void WordGameFrame::InitializationFrame()
+void WordGameFrame::initializeFrame()
 {
     m_initialising = true;
     m_icons.clear();

@@ -32,7 +32,7 @@ class WordGameFrame : public WorkFrame
 public:
     WordGameFrame(Shell &shell, QWidget *parent = nullptr);
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
     ReleaseActions releaseActions() const override { return Release::StopClipPlayer | Release::EmptyTemp; }

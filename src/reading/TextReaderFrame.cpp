@@ -99,7 +99,7 @@ void TextReaderFrame::connectControls()
     connect(m_model, &QAbstractItemModel::modelReset, m_sentenceList, &QTableView::resizeRowsToContents);
 }
 
-void TextReaderFrame::InitializationFrame()
+void TextReaderFrame::initializeFrame()
 {
     {
         FlagGuard loading(m_loading);

@@ -33,7 +33,7 @@ public:
     TextReaderFrame(Shell &shell, QWidget *parent = nullptr);
     ~TextReaderFrame() override;
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     void releaseStep() override;
     ReleaseActions releaseActions() const override
     {

@@ -289,7 +289,7 @@ QWidget *KanaChartFrame::buildRulesPage()
     return page;
 }
 
-void KanaChartFrame::InitializationFrame()
+void KanaChartFrame::initializeFrame()
 {
     m_filling = true;
     m_chosenCode.clear();

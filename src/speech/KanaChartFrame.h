@@ -39,7 +39,7 @@ public:
 
     explicit KanaChartFrame(Shell &shell, QWidget *parent = nullptr);
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     // A recording still running when the chart is left is stopped.
     void releaseStep() override;
     ReleaseActions releaseActions() const override { return Release::StopKanaPlayer | Release::EmptyTemp; }

@@ -355,7 +355,7 @@ QWidget *KanaQuizFrame::buildWritePage()
     return page;
 }
 
-void KanaQuizFrame::InitializationFrame()
+void KanaQuizFrame::initializeFrame()
 {
     m_filling = true;
     m_mode = quizsettings::mode();

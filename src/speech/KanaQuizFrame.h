@@ -30,7 +30,7 @@ class KanaQuizFrame : public WorkFrame
 public:
     explicit KanaQuizFrame(Shell &shell, QWidget *parent = nullptr);
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     // The questions play on the clip player: it stops with the frame too.
     ReleaseActions releaseActions() const override
     {

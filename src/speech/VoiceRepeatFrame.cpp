@@ -291,7 +291,7 @@ QWidget *VoiceRepeatFrame::buildBottomBar()
     return bar;
 }
 
-void VoiceRepeatFrame::InitializationFrame()
+void VoiceRepeatFrame::initializeFrame()
 {
     m_initializing = true;
     fillInputDevices();

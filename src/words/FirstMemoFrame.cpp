@@ -75,7 +75,7 @@ void FirstMemoFrame::setModeImages(StudyMode current, bool anyCurrent)
     }
 }
 
-void FirstMemoFrame::InitializationFrame()
+void FirstMemoFrame::initializeFrame()
 {
     m_initialising = true;
     m_followReadPage->fillInputDevices();

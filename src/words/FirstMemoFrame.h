@@ -38,7 +38,7 @@ public:
     FirstMemoFrame(Shell &shell, QWidget *parent = nullptr);
     ~FirstMemoFrame() override;
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     void releaseStep() override;
     QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;

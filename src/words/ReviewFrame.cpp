@@ -105,7 +105,7 @@ void ReviewFrame::connectControls()
     });
 }
 
-void ReviewFrame::InitializationFrame()
+void ReviewFrame::initializeFrame()
 {
     m_initialising = true;
     const FlagReset guard{m_initialising};

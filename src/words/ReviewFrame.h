@@ -56,7 +56,7 @@ public:
     explicit ReviewFrame(Shell &shell, QWidget *parent = nullptr, ReviewMemory *memory = nullptr);
     ~ReviewFrame() override;
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     void releaseStep() override;
     ReleaseActions releaseActions() const override
     {

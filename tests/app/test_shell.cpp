@@ -47,7 +47,7 @@ public:
         Lesson = "Hoshi第2课";
     }
     ~FakeFrame() override { log << "destroy " + objectName(); }
-    void InitializationFrame() override { log << "init " + objectName(); }
+    void initializeFrame() override { log << "init " + objectName(); }
     void releaseStep() override
     {
         log << "release " + objectName() + (g::CurrentFrame == this ? " (current)" : "");

@@ -46,7 +46,7 @@ class CycleFrame : public WorkFrame
 {
 public:
     CycleFrame(Shell &shell, QWidget *parent) : WorkFrame(QStringLiteral("TextFrame01"), shell, parent) {}
-    void InitializationFrame() override { shell().autoPlay().take(this); }
+    void initializeFrame() override { shell().autoPlay().take(this); }
     void autoPlayClipDone() override { ++readingsDone; }
     void play()
     {
