@@ -661,7 +661,7 @@ void MainForm::updateFrame()
     frame->show();
     frame->update();
     // The lesson label opens the lesson menu by keyboard and screen reader as well.
-    if (auto *label = qobject_cast<LessonLabel *>(frame->SelLessonLabel))
+    if (auto *label = qobject_cast<LessonLabel *>(frame->lessonMenuLabel))
         connect(label, &LessonLabel::activated, this,
                 [this, label] { m_lessonMenu->popup(label->mapToGlobal(label->rect().bottomLeft())); });
     // A frame whose data cannot be read is of no use: the error is said once and the frame
@@ -737,7 +737,7 @@ void MainForm::buildLessonMenu()
         item->setStatusTip(QString::number(row));
         item->setData(2); // group index of the lesson items
         item->setCheckable(true);
-        item->setChecked(frame && !frame->lessonCatalogue().isEmpty() && lesson == frame->Lesson);
+        item->setChecked(frame && !frame->lessonCatalogue().isEmpty() && lesson == frame->currentLesson);
         m_lessonGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { onLessonMenuTriggered(item); });
     }

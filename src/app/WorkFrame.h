@@ -68,8 +68,8 @@ public:
     virtual void skinChanged() {}
 
     // The public field of lesson-based frames and the label that pops up the lesson menu.
-    QString Lesson;
-    QLabel *SelLessonLabel = nullptr;
+    QString currentLesson;
+    QLabel *lessonMenuLabel = nullptr;
 
 private:
     Shell &m_shell;

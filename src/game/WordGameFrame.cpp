@@ -117,14 +117,14 @@ void WordGameFrame::buildControls()
     m_timeGauge->setMinimumWidth(140);
     auto *timeCaption = new QLabel(QStringLiteral("计    时:"), options);
 
-    SelLessonLabel = new LessonLabel(options);
-    SelLessonLabel->installEventFilter(this);
+    lessonMenuLabel = new LessonLabel(options);
+    lessonMenuLabel->installEventFilter(this);
     auto *lessonCaption = new QLabel(QStringLiteral("学习课程:"), options);
 
     // The lesson choice at the left, across both rows, with free room beside its name for the
     // first-use balloon; the options in the first row at the right, speed and time under them.
     grid->addWidget(lessonCaption, 0, 0, 2, 1);
-    grid->addWidget(SelLessonLabel, 0, 1, 2, 1);
+    grid->addWidget(lessonMenuLabel, 0, 1, 2, 1);
     grid->setColumnStretch(1, 1);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(12);
@@ -156,7 +156,7 @@ void WordGameFrame::initializeFrame()
         m_icons.append(icon);
     }
 
-    Lesson = openingLesson(
+    currentLesson = openingLesson(
         gamesettings::lesson(), lessonCatalogue(),
         [](const QString &lesson) { gamesettings::writeLesson(lesson, QString()); }, this);
     showLesson();
@@ -178,16 +178,16 @@ void WordGameFrame::initializeFrame()
 void WordGameFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     m_unitName = parentCaption;
-    Lesson = lesson;
+    currentLesson = lesson;
     showLesson();
-    gamesettings::writeLesson(Lesson, m_unitName);
+    gamesettings::writeLesson(currentLesson, m_unitName);
     m_loadTimer->start();
 }
 
 void WordGameFrame::showLesson()
 {
-    SelLessonLabel->setText(Lesson);
-    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
+    lessonMenuLabel->setText(currentLesson);
+    lessonMenuLabel->setAccessibleName(QStringLiteral("学习课程: ") + currentLesson);
 }
 
 void WordGameFrame::onLoadTimer()
@@ -199,7 +199,8 @@ void WordGameFrame::onLoadTimer()
     m_options.gameTime = gamesettings::gameTime();
     resetGauge();
     ContentDatabases &dbs = ContentDatabases::instance();
-    loadLessonWords(dbs.database(dbname::WordText), memory(), dbs.wordKey(), Lesson, m_options.randomOrder);
+    loadLessonWords(dbs.database(dbname::WordText), memory(), dbs.wordKey(), currentLesson,
+                    m_options.randomOrder);
     m_roundTimer->start();
 }
 
@@ -388,13 +389,13 @@ void WordGameFrame::onHintTimer()
     m_hintTimer->stop();
     if (FullScreenHost::fullScreenShowing())
         return;
-    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+    m_hint->showBeside(lessonMenuLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
 bool WordGameFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == SelLessonLabel) {
+    if (watched == lessonMenuLabel) {
         if (event->type() == QEvent::MouseButtonRelease) {
             onLessonLabelClicked();
             return true;

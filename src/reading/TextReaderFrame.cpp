@@ -104,9 +104,10 @@ void TextReaderFrame::initializeFrame()
     {
         FlagGuard loading(m_loading);
         shell().autoPlay().take(this);
-        Lesson = openingLesson(textsettings::lesson(), lessonCatalogue(), textsettings::setLesson, this);
-        setTextAndName(SelLessonLabel, Lesson);
-        ListLearnNR(Lesson);
+        currentLesson =
+            openingLesson(textsettings::lesson(), lessonCatalogue(), textsettings::setLesson, this);
+        setTextAndName(lessonMenuLabel, currentLesson);
+        fillLessonParts(currentLesson);
         m_readingsSpin->setValue(textsettings::speakTimes());
         m_pauseSpin->setValue(textsettings::pauseSeconds());
         m_loopCheck->setChecked(textsettings::loop());
@@ -118,11 +119,11 @@ void TextReaderFrame::initializeFrame()
         m_hintTimer->start();
 }
 
-void TextReaderFrame::ListLearnNR(const QString &LessonStr)
+void TextReaderFrame::fillLessonParts(const QString &lesson)
 {
     const QSignalBlocker blocker(m_partCombo);
     m_partCombo->clear();
-    m_partCombo->addItems(textParts(LessonStr));
+    m_partCombo->addItems(textParts(lesson));
     m_partCombo->setCurrentIndex(m_partCombo->count() > 0 ? 0 : -1);
 }
 
@@ -133,10 +134,10 @@ void TextReaderFrame::selectLesson(const QString &lesson, const QString &parentC
     // A running or halted cycle ends: it belonged to the old list.
     if (m_cycle.state() == ReadingCycle::State::Playing || m_cycle.state() == ReadingCycle::State::Paused)
         onStopClicked();
-    Lesson = lesson;
-    setTextAndName(SelLessonLabel, Lesson);
-    textsettings::setLesson(Lesson);
-    ListLearnNR(Lesson);
+    currentLesson = lesson;
+    setTextAndName(lessonMenuLabel, currentLesson);
+    textsettings::setLesson(currentLesson);
+    fillLessonParts(currentLesson);
     m_loadTimer->start();
 }
 
@@ -158,7 +159,7 @@ void TextReaderFrame::loadSentences()
     m_cycle.reloaded();
 
     Query source(dbname::WordText);
-    selectSentences(source, Lesson, m_partCombo->currentIndex(), m_partCombo->currentText());
+    selectSentences(source, currentLesson, m_partCombo->currentIndex(), m_partCombo->currentText());
     source.open();
     setTextAndName(m_positionPanel, positionText(1, source.recordCount()));
 
@@ -345,7 +346,7 @@ void TextReaderFrame::onHintTimeout()
     m_hintTimer->stop();
     if (fullScreenShowing())
         return;
-    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+    m_hint->showBeside(lessonMenuLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
@@ -390,7 +391,7 @@ void TextReaderFrame::onTempoChanged(int value)
 
 QString TextReaderFrame::fullScreenLesson() const
 {
-    return lessonBarText(Lesson, m_partCombo->currentIndex(), m_partCombo->currentText());
+    return lessonBarText(currentLesson, m_partCombo->currentIndex(), m_partCombo->currentText());
 }
 
 QString TextReaderFrame::fullScreenJapanese() const
@@ -416,7 +417,7 @@ int TextReaderFrame::fullScreenCount() const
 bool TextReaderFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == SelLessonLabel) {
+    if (watched == lessonMenuLabel) {
         if (type == QEvent::MouseButtonRelease) {
             popUpLessonMenu(QCursor::pos());
             return true;
@@ -424,7 +425,7 @@ bool TextReaderFrame::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                popUpLessonMenu(SelLessonLabel->mapToGlobal(QPoint(0, SelLessonLabel->height())));
+                popUpLessonMenu(lessonMenuLabel->mapToGlobal(QPoint(0, lessonMenuLabel->height())));
                 return true;
             }
         }

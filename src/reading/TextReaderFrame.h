@@ -45,7 +45,7 @@ public:
     void autoPlayClipDone() override;
 
     // Refills the part list for a lesson and selects its first part.
-    void ListLearnNR(const QString &LessonStr);
+    void fillLessonParts(const QString &lesson);
 
     // FullScreenHost.
     QString fullScreenLesson() const override;

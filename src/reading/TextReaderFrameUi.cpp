@@ -104,9 +104,9 @@ void TextReaderFrame::buildOptions()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
 
-    SelLessonLabel = new LessonLabel(panel);
-    SelLessonLabel->setFont(chineseFont(11, true));
-    SelLessonLabel->installEventFilter(this);
+    lessonMenuLabel = new LessonLabel(panel);
+    lessonMenuLabel->setFont(chineseFont(11, true));
+    lessonMenuLabel->installEventFilter(this);
     m_partCombo = named(new QComboBox(panel), "sComboBox1");
     m_partCombo->setMinimumWidth(110);
     m_partCombo->setAccessibleName(QStringLiteral("学习内容"));
@@ -123,7 +123,7 @@ void TextReaderFrame::buildOptions()
     m_tempoSlider->setMinimumWidth(160);
 
     grid->addWidget(new QLabel(QStringLiteral("学习课程:"), panel), 0, 0);
-    grid->addWidget(SelLessonLabel, 0, 1);
+    grid->addWidget(lessonMenuLabel, 0, 1);
     grid->addWidget(caption(QStringLiteral("学习内容:"), m_partCombo, panel), 0, 2);
     grid->addWidget(m_partCombo, 0, 3);
     grid->addWidget(caption(QStringLiteral("发音次数:"), m_readingsSpin, panel), 0, 4);

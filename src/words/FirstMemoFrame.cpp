@@ -83,7 +83,7 @@ void FirstMemoFrame::initializeFrame()
     audio().recorder().RecordedSoundFreeMemory();
 
     m_mute = firstmemo::mute();
-    Lesson = openingLesson(firstmemo::lesson(), lessonCatalogue(), firstmemo::writeLesson, this);
+    currentLesson = openingLesson(firstmemo::lesson(), lessonCatalogue(), firstmemo::writeLesson, this);
     m_speakTimesBox->setValue(firstmemo::speakTimes());
     m_pauseBox->setValue(firstmemo::pauseSeconds());
     m_randomBox->setChecked(firstmemo::randomOrder());
@@ -102,7 +102,7 @@ void FirstMemoFrame::initializeFrame()
         }
         const QString main = g::MainForm ? g::MainForm->windowTitle() : QString();
         showMessage(main + QStringLiteral("提示"),
-                    Lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
+                    currentLesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
                     QMessageBox::Warning, QMessageBox::Ok, this);
     } else if (opening.mode >= 1 && opening.mode <= 4) {
         modeButton(StudyMode(opening.mode))->click();
@@ -119,15 +119,15 @@ void FirstMemoFrame::initializeFrame()
 
 void FirstMemoFrame::showLesson()
 {
-    m_lessonLabel->setText(Lesson);
-    m_lessonLabel->setAccessibleName(QStringLiteral("学习课程：") + Lesson);
+    m_lessonLabel->setText(currentLesson);
+    m_lessonLabel->setAccessibleName(QStringLiteral("学习课程：") + currentLesson);
 }
 
 void FirstMemoFrame::fillParts()
 {
     const QSignalBlocker block(m_partBox);
     m_partBox->clear();
-    m_partBox->addItems(lessonPartItems(Lesson));
+    m_partBox->addItems(lessonPartItems(currentLesson));
     m_partBox->setCurrentIndex(0);
 }
 
@@ -203,7 +203,7 @@ void FirstMemoFrame::onLoadDue()
     m_initialising = true;
     const GuardReset guard{m_initialising};
     LoadRequest request;
-    request.lesson = Lesson;
+    request.lesson = currentLesson;
     request.partIndex = m_partBox->currentIndex();
     request.partText = m_partBox->currentText();
     request.randomOrder = m_randomBox->isChecked();
@@ -231,9 +231,9 @@ void FirstMemoFrame::onLoadDue()
 void FirstMemoFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)
-    Lesson = lesson;
+    currentLesson = lesson;
     showLesson();
-    firstmemo::writeLesson(Lesson);
+    firstmemo::writeLesson(currentLesson);
     stopFromFullScreen();
     fillParts();
     modeButton(StudyMode::Browse)->click();

@@ -78,7 +78,7 @@ private:
     TableCursor &wordTable() const override { return *m_wordTable; }
     int loadedCount() const override { return m_loadedCount; }
     bool isLoading() const override { return m_initialising; }
-    QString lessonName() const override { return Lesson; }
+    QString lessonName() const override { return currentLesson; }
     AudioService &sound() const override { return audio(); }
     AutoPlay &autoPlay() const override;
     bool ownsAutoPlay() const override;

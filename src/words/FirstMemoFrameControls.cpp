@@ -106,7 +106,7 @@ void FirstMemoFrame::buildOptions()
     m_muteBox = options.mute;
     m_randomBox = options.randomOrder;
     m_lessonLabel = options.lesson;
-    SelLessonLabel = m_lessonLabel;
+    lessonMenuLabel = m_lessonLabel;
     m_partBox = options.part;
 
     auto *speakCaption = caption(QStringLiteral("发音次数:"), p);

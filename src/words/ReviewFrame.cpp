@@ -111,7 +111,7 @@ void ReviewFrame::initializeFrame()
     const FlagReset guard{m_initialising};
 
     m_randomOrder = cfg::WordFX::RandomOrder.read();
-    Lesson = openingLesson(
+    currentLesson = openingLesson(
         cfg::WordFX::Lesson.read(), lessonCatalogue(),
         [](const QString &lesson) { cfg::WordFX::Lesson.write(lesson); }, this);
     m_speakTimesBox->setValue(cfg::WordFX::SpeakTimes.read());
@@ -119,9 +119,9 @@ void ReviewFrame::initializeFrame()
     m_muteBox->setChecked(cfg::WordFX::Mute.read());
     m_randomOrderBox->setChecked(m_randomOrder);
     m_tempoSlider->setValue(cfg::System::Tempo.read());
-    SelLessonLabel->setText(Lesson);
-    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
-    ListLearnNR(Lesson);
+    lessonMenuLabel->setText(currentLesson);
+    lessonMenuLabel->setAccessibleName(QStringLiteral("学习课程: ") + currentLesson);
+    fillLessonParts(currentLesson);
     // The part chosen when the frame was last open, if this lesson has it.
     if (m_memory && m_memory->part) {
         const int kept = m_partBox->findData(int(*m_memory->part));
@@ -139,7 +139,7 @@ void ReviewFrame::initializeFrame()
         setModeImages(AllLearnt);
         const QString mainCaption = g::MainForm ? g::MainForm->windowTitle() : QString();
         showMessage(mainCaption + QStringLiteral("提示"),
-                    Lesson + QStringLiteral(" 在单词复习中已学习完！可选择新内容进行学习。"),
+                    currentLesson + QStringLiteral(" 在单词复习中已学习完！可选择新内容进行学习。"),
                     QMessageBox::Warning, QMessageBox::Ok, this);
     } else if (opening.mode >= 1 && opening.mode <= int(m_modeButtons.size())) {
         m_modeButtons[opening.mode - 1]->click();
@@ -240,7 +240,7 @@ void ReviewFrame::onLoadTimer()
     const FlagReset guard{m_initialising};
 
     LoadRequest request;
-    request.lesson = Lesson;
+    request.lesson = currentLesson;
     request.partIndex = m_partBox->currentIndex();
     request.partText = m_partBox->currentText();
     request.randomOrder = m_randomOrder;
@@ -299,12 +299,12 @@ void ReviewFrame::onRowChanged()
         dictationShowWord(false);
 }
 
-void ReviewFrame::ListLearnNR(const QString &LessonStr)
+void ReviewFrame::fillLessonParts(const QString &lesson)
 {
     const QSignalBlocker block(m_partBox);
     m_partBox->clear();
     // The lesson's items are its word groups in order, then the whole lesson.
-    const QStringList items = lessonPartItems(LessonStr);
+    const QStringList items = lessonPartItems(lesson);
     for (int i = 0; i < items.size(); ++i) {
         const ReviewPart part = i + 1 == items.size() ? ReviewPart::WholeLesson : ReviewPart(i);
         m_partBox->addItem(items[i], int(part));
@@ -323,7 +323,7 @@ std::optional<ReviewPart> ReviewFrame::currentPart() const
 
 QString ReviewFrame::studiedName() const
 {
-    return currentPart() == ReviewPart::DueToday ? DueTodayPart : Lesson;
+    return currentPart() == ReviewPart::DueToday ? DueTodayPart : currentLesson;
 }
 
 void ReviewFrame::showDueWords()
@@ -342,11 +342,11 @@ void ReviewFrame::onPartChanged()
 void ReviewFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)
-    Lesson = lesson;
-    SelLessonLabel->setText(Lesson);
-    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
-    cfg::WordFX::Lesson.write(Lesson);
-    ListLearnNR(Lesson);
+    currentLesson = lesson;
+    lessonMenuLabel->setText(currentLesson);
+    lessonMenuLabel->setAccessibleName(QStringLiteral("学习课程: ") + currentLesson);
+    cfg::WordFX::Lesson.write(currentLesson);
+    fillLessonParts(currentLesson);
     if (m_memory)
         m_memory->part = currentPart();
     m_modeButtons[0]->click();
@@ -394,14 +394,14 @@ void ReviewFrame::onLessonLabelActivated()
 void ReviewFrame::onHintTimer()
 {
     m_hintTimer->stop();
-    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+    m_hint->showBeside(lessonMenuLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
 bool ReviewFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == SelLessonLabel) {
+    if (watched == lessonMenuLabel) {
         if (type == QEvent::MouseButtonRelease) {
             onLessonLabelActivated();
             return true;

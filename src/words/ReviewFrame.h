@@ -67,7 +67,7 @@ public:
     void showDueWords() override;
 
     // Refills the part list for a lesson and selects its first item.
-    void ListLearnNR(const QString &LessonStr);
+    void fillLessonParts(const QString &lesson);
     // What the end-of-drill messages name: the lesson, or the due words' part.
     QString studiedName() const;
     // The part selected in the part list (none while the list is empty).

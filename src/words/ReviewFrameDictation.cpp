@@ -98,7 +98,7 @@ void ReviewFrame::onAnswerEntered()
 void ReviewFrame::onDictationResultTimer()
 {
     m_dictationTimer->stop();
-    LearnWCQK(*m_wordTemp, m_dictationRight, m_suppressShow);
+    removeOrRequeueCurrentWord(*m_wordTemp, m_dictationRight, m_suppressShow);
 }
 
 } // namespace hoshi::words

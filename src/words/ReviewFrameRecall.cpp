@@ -85,7 +85,7 @@ void ReviewFrame::onRightClicked()
         return;
     }
     bool unused = false;
-    LearnWCQK(*m_wordTemp, true, unused); // the next word is shown and played
+    removeOrRequeueCurrentWord(*m_wordTemp, true, unused); // the next word is shown and played
     m_judgePages->setCurrentIndex(0);
     setRecallPrompt(RecallPrompt);
     m_recallWord->setFocus();
@@ -108,7 +108,8 @@ void ReviewFrame::onNextClicked()
         return;
     m_judgePages->setCurrentIndex(0);
     setRecallPrompt(RecallPrompt);
-    LearnWCQK(*m_wordTemp, false, m_suppressShow); // the word goes to the end; row 1 is shown
+    removeOrRequeueCurrentWord(*m_wordTemp, false,
+                               m_suppressShow); // the word goes to the end; row 1 is shown
     m_recallWord->setFocus();
 }
 

@@ -187,7 +187,7 @@ void ReviewFrame::buildOptions()
     m_tempoSlider->setMinimumWidth(140);
     m_muteBox = options.mute;
     m_randomOrderBox = options.randomOrder;
-    SelLessonLabel = options.lesson;
+    lessonMenuLabel = options.lesson;
     m_partBox = options.part;
 
     const auto buddy = [p](const QString &text, QWidget *w) {
@@ -202,8 +202,8 @@ void ReviewFrame::buildOptions()
     grid->addWidget(buddy(QStringLiteral("朗读速度"), m_tempoSlider), 0, 4);
     grid->addWidget(m_tempoSlider, 0, 5);
     grid->addWidget(m_muteBox, 0, 6);
-    grid->addWidget(buddy(QStringLiteral("学习课程:"), SelLessonLabel), 1, 0);
-    grid->addWidget(SelLessonLabel, 1, 1, 1, 3);
+    grid->addWidget(buddy(QStringLiteral("学习课程:"), lessonMenuLabel), 1, 0);
+    grid->addWidget(lessonMenuLabel, 1, 1, 1, 3);
     grid->addWidget(buddy(QStringLiteral("学习内容:"), m_partBox), 1, 4);
     grid->addWidget(m_partBox, 1, 5);
     grid->addWidget(m_randomOrderBox, 1, 6);

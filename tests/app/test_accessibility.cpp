@@ -152,7 +152,7 @@ void TestAccessibility::lessonMenu()
     QVERIFY(frame);
     QMenu *menu = fx.main->lessonMenu();
 
-    act(frame->SelLessonLabel, Access::pressAction());
+    act(frame->lessonMenuLabel, Access::pressAction());
     QTRY_VERIFY(menu->isVisible());
     QAccessibleInterface *m = access(menu);
     QCOMPARE(m->role(), QAccessible::PopupMenu);
@@ -168,20 +168,20 @@ void TestAccessibility::lessonMenu()
     // Pressed through the bus: the lesson is chosen and the menu closes, as after a click.
     QVERIFY(press(menuItem(menu, QStringLiteral("Hoshi第5课"))));
     QVERIFY(!menu->isVisible());
-    QCOMPARE(frame->Lesson, QStringLiteral("Hoshi第5课"));
+    QCOMPARE(frame->currentLesson, QStringLiteral("Hoshi第5课"));
     QCOMPARE(settings().ReadString(QStringLiteral("WordFX"), QStringLiteral("Lesson"), {}),
              QStringLiteral("Hoshi第5课"));
     QVERIFY(menuItem(menu, QStringLiteral("Hoshi第5课"))->state().checked);
     QVERIFY(!menuItem(menu, QStringLiteral("Hoshi第2课"))->state().checked);
 
     // A click runs the same handler.
-    act(frame->SelLessonLabel, Access::pressAction());
+    act(frame->lessonMenuLabel, Access::pressAction());
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(focusedItem(menu), QStringLiteral("Hoshi第5课"));
     QAction *fourth = menu->actions().at(3);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fourth).center());
     QVERIFY(!menu->isVisible());
-    QCOMPARE(frame->Lesson, fourth->text());
+    QCOMPARE(frame->currentLesson, fourth->text());
 }
 
 void TestAccessibility::miniStripMenu()
@@ -272,7 +272,7 @@ void TestAccessibility::fullScreenMenuAndItsLessonMenu()
     QVERIFY(press(menuItem(lessons, QStringLiteral("Hoshi第6课"))));
     QVERIFY(!lessons->isVisible());
     QVERIFY(!menu->isVisible());
-    QCOMPARE(frame->Lesson, QStringLiteral("Hoshi第6课"));
+    QCOMPARE(frame->currentLesson, QStringLiteral("Hoshi第6课"));
 }
 
 void TestAccessibility::dueCountIsALinkToTheirReview_data()

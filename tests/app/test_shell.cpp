@@ -43,8 +43,8 @@ public:
     {
         log << "create " + name
                    + (g::CurrentFrame ? " while " + g::CurrentFrame->objectName() + " alive" : "");
-        SelLessonLabel = new LessonLabel(this);
-        Lesson = "Hoshi第2课";
+        lessonMenuLabel = new LessonLabel(this);
+        currentLesson = "Hoshi第2课";
     }
     ~FakeFrame() override { log << "destroy " + objectName(); }
     void initializeFrame() override { log << "init " + objectName(); }
@@ -58,7 +58,7 @@ public:
     QString lessonCatalogue() const override { return catalogue; }
     void selectLesson(const QString &lesson, const QString &) override
     {
-        Lesson = lesson;
+        currentLesson = lesson;
         log << "lesson " + lesson;
     }
     ReleaseActions releaseActions() const override { return actions; }
@@ -377,8 +377,8 @@ void TestShell::lessonMenuItemsAndChoice()
     QCOMPARE(checked, QString("Hoshi第2课"));
     QCOMPARE(menu->actions()[1]->statusTip(), QString("2"));
     // A screen reader hears the lesson on the label and can open the menu with it.
-    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(g::CurrentFrame->SelLessonLabel);
-    g::CurrentFrame->SelLessonLabel->setText("Hoshi第2课");
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(g::CurrentFrame->lessonMenuLabel);
+    g::CurrentFrame->lessonMenuLabel->setText("Hoshi第2课");
     QCOMPARE(label->text(QAccessible::Name), QString("选择课程：Hoshi第2课"));
     label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(menu->isVisible());
@@ -387,7 +387,7 @@ void TestShell::lessonMenuItemsAndChoice()
     m_audio->playClip("KZ1D0101001", 0, true);
     QCOMPARE(player().GetPlayerStatus(2), 1);
     menu->actions().last()->trigger();
-    QCOMPARE(g::CurrentFrame->Lesson, captions.last());
+    QCOMPARE(g::CurrentFrame->currentLesson, captions.last());
     QCOMPARE(player().GetPlayerStatus(2), 0);
     // The text frame lists the text catalogue.
     m_main->sideBar()->openFrame()->button("BarButton4")->click();

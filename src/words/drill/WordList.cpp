@@ -243,11 +243,11 @@ QString romaText(const TableCursor &c)
     return romaText(currentValue(c, WT::Roma));
 }
 
-void LearnWCQK(TableCursor &wordTemp, bool BZ, bool &suppressFlag)
+void removeOrRequeueCurrentWord(TableCursor &wordTemp, bool remove, bool &suppressFlag)
 {
     if (!wordTemp.isOpen() || wordTemp.isEmpty())
         return;
-    if (BZ) {
+    if (remove) {
         wordTemp.deleteCurrent();
         return;
     }

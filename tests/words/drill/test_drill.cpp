@@ -87,7 +87,7 @@ void loadWithRowsLeft(TableCursor &wordTemp, int left)
     freshLoad(wordTemp, request(QStringLiteral("Hoshi第5课")));
     bool suppress = false;
     while (wordTemp.rowCount() > left)
-        LearnWCQK(wordTemp, true, suppress);
+        removeOrRequeueCurrentWord(wordTemp, true, suppress);
     wordTemp.first();
 }
 
@@ -421,7 +421,7 @@ void TestDrill::putBackAndRemove()
     wordTemp.moveTo(2);
     const qint64 maxId = column(wordTemp, "ID").last().toLongLong();
     seen.clear();
-    LearnWCQK(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
     QVERIFY(!suppress);
     QCOMPARE(column(wordTemp, "SoundCode"), (QStringList{"KZ1D0101001", "KZ1D0101003", "KZ1D0101004",
                                                          "KZ1D0101005", "KZ1D0101006", "KZ1D0101002"}));
@@ -438,7 +438,7 @@ void TestDrill::putBackAndRemove()
     // A mark survives a put-back; a null part of speech too.
     wordTemp.moveTo(4); // はい, no part of speech
     wordTemp.setValue("GD_Flag", "1");
-    LearnWCQK(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
     QCOMPARE(wordTemp.valueAt(5, "SoundCode").toString(), QStringLiteral("KZ1D0101005"));
     QCOMPARE(wordTemp.valueAt(5, "GD_Flag").toString(), QStringLiteral("1"));
     QVERIFY(wordTemp.valueAt(5, "CiXing").isNull());
@@ -446,7 +446,7 @@ void TestDrill::putBackAndRemove()
     // Remove in the middle: the following row becomes current.
     wordTemp.moveTo(2);
     seen.clear();
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 5);
     QCOMPARE(wordTemp.recNo(), 2);
     QCOMPARE(seen, (QList<QPair<bool, QString>>{{false, "KZ1D0101004"}}));
@@ -454,7 +454,7 @@ void TestDrill::putBackAndRemove()
     // Remove the last row: the new last row becomes current.
     wordTemp.last();
     seen.clear();
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 4);
     QCOMPARE(wordTemp.recNo(), 4);
     QCOMPARE(seen, (QList<QPair<bool, QString>>{{false, "KZ1D0101002"}}));
@@ -466,7 +466,7 @@ void TestDrill::putBackOnlyWord()
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     freshLoad(wordTemp, request(QStringLiteral("Hoshi第6课"), 0)); // two words
     bool suppress = false;
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 1);
     const QString word = wordTemp.text("SoundCode");
 
@@ -474,17 +474,17 @@ void TestDrill::putBackOnlyWord()
     bool shownUnsuppressed = false;
     connect(&wordTemp, &TableCursor::afterScroll, this,
             [&] { shownUnsuppressed = shownUnsuppressed || !suppress; });
-    LearnWCQK(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
     QCOMPARE(wordTemp.rowCount(), 1);
     QCOMPARE(wordTemp.recNo(), 1);
     QCOMPARE(wordTemp.text("SoundCode"), word);
     QVERIFY(shownUnsuppressed);
 
     // Removing the only word empties the table; further calls do nothing.
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 0);
-    LearnWCQK(wordTemp, false, suppress);
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 0);
     QVERIFY(!suppress);
 }
@@ -543,7 +543,7 @@ void TestDrill::typedAnswer()
     for (int r = wordTemp.rowCount(); r >= 1; --r) {
         if (wordTemp.valueAt(r - 1, "JapaneseFull").toString() != word) {
             wordTemp.moveTo(r);
-            LearnWCQK(wordTemp, true, suppress);
+            removeOrRequeueCurrentWord(wordTemp, true, suppress);
         }
     }
     QCOMPARE(wordTemp.rowCount(), 1);

@@ -299,7 +299,7 @@ void TestFirstMemoFrame::lessonChoiceReloadsInBrowse()
     QVERIFY(lesson6);
     lesson6->trigger();
     QVERIFY(Session::waitLoaded(f));
-    QCOMPARE(f->Lesson, QStringLiteral("Hoshi第6课"));
+    QCOMPARE(f->currentLesson, QStringLiteral("Hoshi第6课"));
     QCOMPARE(label(f, "SelLessonLabel")->text(), QStringLiteral("Hoshi第6课"));
     // A screen reader hears the lesson chosen.
     QVERIFY(label(f, "SelLessonLabel")->accessibleName().contains(QStringLiteral("Hoshi第6课")));
