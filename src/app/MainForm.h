@@ -70,7 +70,7 @@ public:
     QLabel *greetingPanel = nullptr;
     QLabel *studyTimePanel = nullptr;
     QToolButton *homeButton = nullptr;
-    QList<QToolButton *> skinButtons;  // sSpeedButton10..14
+    QList<QToolButton *> skinButtons;  // the skin colour presets
     QList<QToolButton *> startButtons; // the tools' tiles, from the left
     BalloonHint *homeHint = nullptr;
     QMenu *m_lessonMenu = nullptr;
