@@ -40,7 +40,7 @@ public:
     void releaseFrame(QPointer<WorkFrame> &slot, Release release = Release::Saving);
     void buildLessonMenu();
     void onLessonMenuTriggered(QAction *item);
-    void changeSkinColor(int SkinColor);
+    void changeSkinColor(int presetIndex);
     // Releases the current frame and opens the frame registered for a side-bar button;
     // false when none is.
     bool openFrame(const BarSlot &slot);

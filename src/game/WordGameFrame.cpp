@@ -171,7 +171,7 @@ void WordGameFrame::initializeFrame()
     m_initialising = false;
 
     m_loadTimer->start();
-    if (g::HintShowCount < 9)
+    if (g::hintShowCount < 9)
         m_hintTimer->start();
 }
 
@@ -266,7 +266,7 @@ void WordGameFrame::roundComplete()
 
 void WordGameFrame::onCountdownTick()
 {
-    if (g::CurrentFrame != this) {
+    if (g::currentFrame != this) {
         m_countdownTimer->stop();
         return;
     }

@@ -115,7 +115,7 @@ void TextReaderFrame::initializeFrame()
         m_tempoSlider->setValue(textsettings::tempo());
     }
     m_loadTimer->start();
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer->start();
 }
 

@@ -322,7 +322,7 @@ void VoiceRepeatFrame::initializeFrame()
     m_wordsRadio->setFocus();
     m_initializing = false;
     m_loadTimer.start();
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer.start();
 }
 

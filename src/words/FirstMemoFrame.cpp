@@ -100,7 +100,7 @@ void FirstMemoFrame::initializeFrame()
             modeButton(mode)->setIcon(modePicture(int(mode), 2));
             modeButton(mode)->setProperty("imageIndex", 2);
         }
-        const QString main = g::MainForm ? g::MainForm->windowTitle() : QString();
+        const QString main = g::mainForm ? g::mainForm->windowTitle() : QString();
         showMessage(main + QStringLiteral("提示"),
                     currentLesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
                     QMessageBox::Warning, QMessageBox::Ok, this);
@@ -113,7 +113,7 @@ void FirstMemoFrame::initializeFrame()
     for (BalloonHint *other : window()->findChildren<BalloonHint *>())
         if (other != m_hint)
             other->installEventFilter(this);
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer->start();
 }
 
@@ -209,9 +209,9 @@ void FirstMemoFrame::onLoadDue()
     request.randomOrder = m_randomBox->isChecked();
 
     const LoadOutcome outcome = loadWords(Kind, int(m_mode), *m_wordTable, request, this);
-    m_loadedCount = outcome.RecCount;
-    if (outcome.restored && m_mode == StudyMode::FollowRead && outcome.RecordWZ >= 1)
-        m_wordTable->moveTo(outcome.RecordWZ);
+    m_loadedCount = outcome.wordCount;
+    if (outcome.restored && m_mode == StudyMode::FollowRead && outcome.restoreRow >= 1)
+        m_wordTable->moveTo(outcome.restoreRow);
     switch (m_mode) {
     case StudyMode::Browse:
         m_browsePage->showFirstWord();
@@ -264,7 +264,7 @@ bool FirstMemoFrame::ownsAutoPlay() const
 
 void FirstMemoFrame::autoPlayClipDone()
 {
-    if (!ownsAutoPlay() || !autoPlay().isPlaying() || g::CurrentFrame != this)
+    if (!ownsAutoPlay() || !autoPlay().isPlaying() || g::currentFrame != this)
         return;
     m_browsePage->clipDone();
 }

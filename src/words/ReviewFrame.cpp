@@ -137,7 +137,7 @@ void ReviewFrame::initializeFrame()
         shell().autoPlay().take(nullptr);
         m_modeButtons[0]->click();
         setModeImages(AllLearnt);
-        const QString mainCaption = g::MainForm ? g::MainForm->windowTitle() : QString();
+        const QString mainCaption = g::mainForm ? g::mainForm->windowTitle() : QString();
         showMessage(mainCaption + QStringLiteral("提示"),
                     currentLesson + QStringLiteral(" 在单词复习中已学习完！可选择新内容进行学习。"),
                     QMessageBox::Warning, QMessageBox::Ok, this);
@@ -146,7 +146,7 @@ void ReviewFrame::initializeFrame()
     }
 
     m_initialising = false;
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer->start();
 }
 
@@ -257,7 +257,7 @@ void ReviewFrame::onLoadTimer()
         const FlagReset quiet{m_suppressShow};
         outcome = loadWords(Kind, m_mode, *m_wordTemp, request, this);
     }
-    m_recCount = outcome.RecCount;
+    m_recCount = outcome.wordCount;
     const int rows = m_wordTemp->rowCount();
 
     switch (m_mode) {

@@ -308,8 +308,8 @@ void TestAccessibility::dueCountIsALinkToTheirReview()
         act(due, Access::pressAction());
 
     // The road of the start-page shortcut 单词复习: the group opens and its button is down.
-    QTRY_VERIFY(qobject_cast<words::ReviewFrame *>(g::CurrentFrame));
-    auto *frame = qobject_cast<words::ReviewFrame *>(g::CurrentFrame);
+    QTRY_VERIFY(qobject_cast<words::ReviewFrame *>(g::currentFrame));
+    auto *frame = qobject_cast<words::ReviewFrame *>(g::currentFrame);
     QVERIFY(fx.main->sideBar()->openFrame()->button(QStringLiteral("BarButton2"))->isChecked());
     QCOMPARE(frame->currentPart(), words::ReviewPart::DueToday);
     QTRY_COMPARE(tableCodes(frame->workingTable()), QStringList({"KZ1D0201003", "KZ1D0101002"}));
@@ -334,14 +334,14 @@ void TestAccessibility::pictureButtonsAreNamed()
         for (int n = 1; n <= 5; ++n) {
             const QString button = QStringLiteral("BarButton%1").arg(n);
             if (fx.shell->frameAt({group, button}) && fx.open(group, button))
-                check(g::CurrentFrame->objectName());
+                check(g::currentFrame->objectName());
         }
     unnamed.removeDuplicates();
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 
     // The kana quiz's peek button says what it does.
     QVERIFY(fx.open(0, QStringLiteral("BarButton3")));
-    auto *peek = g::CurrentFrame->findChild<QAbstractButton *>(QStringLiteral("PX_Look_Button"));
+    auto *peek = g::currentFrame->findChild<QAbstractButton *>(QStringLiteral("PX_Look_Button"));
     QVERIFY(peek);
     QCOMPARE(access(peek)->text(QAccessible::Name), QStringLiteral("看一下答案"));
 }

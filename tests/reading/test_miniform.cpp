@@ -72,7 +72,7 @@ struct Session : ShellFixture
     {
         cfg::WordMini::JGTime.write(1);
         cfg::WordMini::SpeakTimes.write(1);
-        g::HintShowCount = 3; // no balloon unless a test asks for it
+        g::hintShowCount = 3; // no balloon unless a test asks for it
     }
     // Notes every clip and ends each after its clipMs, as a recording of that length would.
     FakeAudio &scripted() { return static_cast<FakeAudio &>(*audio); }
@@ -550,7 +550,7 @@ void TestMiniForm::frameAutoPlayFollowsItsClipsAfterTheStripCloses()
 void TestMiniForm::hintMenuByMouseAndKeysAndGrip()
 {
     Session s;
-    g::HintShowCount = 0;
+    g::hintShowCount = 0;
     MiniForm *strip = s.openStrip();
     QVERIFY(strip);
     auto *hint = strip->findChild<BalloonHint *>();

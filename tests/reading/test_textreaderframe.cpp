@@ -201,8 +201,8 @@ void TestTextReaderFrame::cycleAtTheLastSentence()
     QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
     QObject::disconnect(s.audio.get(), &AudioService::finished, s.main, nullptr);
     QObject::connect(s.audio.get(), &AudioService::finished, s.main, [&s] {
-        if (s.autoPlay().isPlaying() && g::CurrentFrame)
-            g::CurrentFrame->autoPlayClipDone();
+        if (s.autoPlay().isPlaying() && g::currentFrame)
+            g::currentFrame->autoPlayClipDone();
     });
     auto *start = s.find<QPushButton>("sBitBtn1");
     start->click();

@@ -48,7 +48,7 @@ struct Chart : ShellFixture
     }
     template <typename T> T *find(const char *name) const
     {
-        return g::CurrentFrame ? g::CurrentFrame->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+        return g::currentFrame ? g::currentFrame->findChild<T *>(QString::fromLatin1(name)) : nullptr;
     }
     QString text(const char *label) const { return find<QLabel>(label)->text(); }
     void choose(const char *code) const

@@ -41,7 +41,7 @@ struct Quiz : ShellFixture
     {
         return qobject_cast<KanaQuizFrame *>(ShellFixture::open(0, QStringLiteral("BarButton3")));
     }
-    KanaQuizFrame *frame() const { return qobject_cast<KanaQuizFrame *>(g::CurrentFrame.data()); }
+    KanaQuizFrame *frame() const { return qobject_cast<KanaQuizFrame *>(g::currentFrame.data()); }
     template <typename T> T *find(const QString &name) const { return frame()->findChild<T *>(name); }
     QString text(const QString &label) const { return find<QLabel>(label)->text(); }
     QTimer *timer(const char *name) const { return find<QTimer>(QString::fromLatin1(name)); }

@@ -53,7 +53,7 @@ void buildSourceQuery(Query &query, const LoadRequest &request);
 
 struct LoadResult
 {
-    int RecCount = 0;  // words loaded
+    int wordCount = 0; // words loaded
     QStringList order; // source row numbers in the order the working table was filled
 };
 

@@ -234,7 +234,7 @@ void TestDrill::filterShapes()
     Home home;
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     const LoadResult r = freshLoad(wordTemp, request(lesson, partIndex));
-    QCOMPARE(r.RecCount, rows);
+    QCOMPARE(r.wordCount, rows);
     QCOMPARE(wordTemp.rowCount(), rows);
     QStringList got = column(wordTemp, QStringLiteral("Lesson"));
     got.removeDuplicates();
@@ -248,7 +248,7 @@ void TestDrill::loadDecodesInTextbookOrder()
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     QSignalSpy scrolled(&wordTemp, &TableCursor::afterScroll);
     const LoadResult r = freshLoad(wordTemp, request(QStringLiteral("Hoshi第1课"), 1));
-    QCOMPARE(r.RecCount, 6);
+    QCOMPARE(r.wordCount, 6);
     QCOMPARE(r.order, (QStringList{"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(wordTemp.fieldNames(), (QStringList{"ID", "JapaneseFull", "HanZi", "JiaMing", "Roma", "CiXing",
                                                  "CiYi", "Lesson", "SoundCode", "GD_Flag"}));
@@ -274,7 +274,7 @@ void TestDrill::loadDecodesInTextbookOrder()
     QCOMPARE(wordTemp.valueAt(4, "CiYi").toString(), QStringLiteral("是，对"));
 
     // A second load replaces the table.
-    QCOMPARE(freshLoad(wordTemp, request(QStringLiteral("Hoshi第5课"))).RecCount, 5);
+    QCOMPARE(freshLoad(wordTemp, request(QStringLiteral("Hoshi第5课"))).wordCount, 5);
     QCOMPARE(wordTemp.rowCount(), 5);
     QCOMPARE(wordTemp.text("JapaneseFull"), QStringLiteral("一"));
 }
@@ -288,12 +288,12 @@ void TestDrill::soundCodesLoadInTheirOrder()
     LoadRequest due = request(QStringLiteral("Hoshi第1课"), 2, true);
     due.soundCodes = QStringList{"KZ1D0201003", "KZ1D9999001", "KZ1D0101002", "KZ1D0501001"};
     const LoadResult r = freshLoad(wordTemp, due);
-    QCOMPARE(r.RecCount, 3);
+    QCOMPARE(r.wordCount, 3);
     QCOMPARE(column(wordTemp, "SoundCode"), (QStringList{"KZ1D0201003", "KZ1D0101002", "KZ1D0501001"}));
     QCOMPARE(wordTemp.text("JiaMing"), QStringLiteral("ざっし"));
 
     due.soundCodes = QStringList();
-    QCOMPARE(freshLoad(wordTemp, due).RecCount, 0);
+    QCOMPARE(freshLoad(wordTemp, due).wordCount, 0);
     QCOMPARE(wordTemp.rowCount(), 0);
 }
 
@@ -307,7 +307,7 @@ void TestDrill::randomOrderLoadsEveryWordOnce()
     QSet<QStringList> orders;
     for (int i = 0; i < 8; ++i) {
         const LoadResult r = freshLoad(wordTemp, request(QStringLiteral("Hoshi第2课"), 2, true));
-        QCOMPARE(r.RecCount, 8);
+        QCOMPARE(r.wordCount, 8);
         QStringList sorted = r.order;
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
@@ -734,11 +734,11 @@ void TestDrill::resume()
         QCOMPARE(answerer.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
     }
     QCOMPARE(out.restored, restored);
-    QCOMPARE(out.RecCount, recCount);
+    QCOMPARE(out.wordCount, recCount);
     QCOMPARE(wordTemp.rowCount(), recCount);
     QCOMPARE(wordTemp.recNo(), 1);
     if (restored) {
-        QCOMPARE(cursorRows(wordTemp), kept); // done = RecCount - rows = 0
+        QCOMPARE(cursorRows(wordTemp), kept); // done = wordCount - rows = 0
         QVERIFY(out.order.isEmpty());
     } else {
         QCOMPARE(out.order.size(), 5);
@@ -746,7 +746,7 @@ void TestDrill::resume()
     if (restored && kind == WordFrameKind::Review && mode == fxmode::ListenChoose)
         QCOMPARE(out.pendingQuestions, pending);
     if (restored && kind == WordFrameKind::FirstMemorisation && mode == cjmode::FollowRead)
-        QCOMPARE(out.RecordWZ, current);
+        QCOMPARE(out.restoreRow, current);
 
     // The offer is made once.
     QCOMPARE(key(kind, progresskey::UnfinishedWZ), 1);
@@ -777,7 +777,7 @@ void TestDrill::missingStoreFallsBackToFreshLoad()
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     LoadOutcome out = loadWords(cj, cjmode::Spelling, wordTemp, request(QStringLiteral("Hoshi第5课")));
     QVERIFY(!out.restored);
-    QCOMPARE(out.RecCount, 5);
+    QCOMPARE(out.wordCount, 5);
     QCOMPARE(wordTemp.rowCount(), 5);
     QCOMPARE(answerer.asked.size(), 2);
     QCOMPARE(answerer.asked[1].text, StoreLostNote);
@@ -787,7 +787,7 @@ void TestDrill::missingStoreFallsBackToFreshLoad()
     // Listen-and-choose without its pending-question file: the same.
     out = loadWords(fx, fxmode::ListenChoose, wordTemp, request(QStringLiteral("Hoshi第2课")));
     QVERIFY(!out.restored);
-    QCOMPARE(out.RecCount, 8);
+    QCOMPARE(out.wordCount, 8);
     QCOMPARE(answerer.asked.size(), 4);
     QCOMPARE(answerer.asked[3].text, StoreLostNote);
 }

@@ -513,7 +513,7 @@ void TestReviewFrame::failedSaveSaysWhatIsLost()
     // A folder where the pending-question file goes: it cannot be written.
     QVERIFY(QDir().mkpath(pendingQuestionsFile()));
     s.closeFrame();
-    QVERIFY(!g::CurrentFrame);
+    QVERIFY(!g::currentFrame);
     QCOMPARE(s.asked.size(), 1);
     QVERIFY2(s.asked[0].text.startsWith(QStringLiteral("未能保存未学完的 6 个单词，下次将重新开始。")),
              qPrintable(s.asked[0].text));
@@ -729,8 +729,8 @@ void TestReviewFrame::startPageShortcutOpensTheFrame()
     QVERIFY(shortcut);
     QVERIFY(shortcut->isEnabled());
     shortcut->click();
-    QTRY_VERIFY(qobject_cast<ReviewFrame *>(g::CurrentFrame));
-    QVERIFY(waitLoaded(qobject_cast<ReviewFrame *>(g::CurrentFrame)));
+    QTRY_VERIFY(qobject_cast<ReviewFrame *>(g::currentFrame));
+    QVERIFY(waitLoaded(qobject_cast<ReviewFrame *>(g::currentFrame)));
 }
 
 // The part list keeps its choice while the frame is closed, for the run of the program; a new
