@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    out << "lesson load: " << request.lesson << ", " << result.RecCount << " words, working table "
+    out << "lesson load: " << request.lesson << ", " << result.wordCount << " words, working table "
         << wordTemp.rowCount() << " rows; median " << QString::number(ms[ms.size() / 2], 'f', 2)
         << " ms, min " << QString::number(ms.front(), 'f', 2) << " ms, max "
         << QString::number(ms.back(), 'f', 2) << " ms over " << iterations << " loads; first load (cold) "
@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     QElapsedTimer all;
     all.start();
     result = words::freshLoad(wordTemp, request);
-    out << "all words: " << result.RecCount << " words in "
+    out << "all words: " << result.wordCount << " words in "
         << QString::number(all.nsecsElapsed() / 1e6, 'f', 2) << " ms\n";
     return 0;
 }

@@ -22,7 +22,7 @@ namespace hoshi {
 AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("AboutForm"));
-    g::AboutForm = this;
+    g::aboutForm = this;
     setFixedSize(389, 240);
     setAutoFillBackground(true);
 
@@ -79,8 +79,8 @@ AboutForm::AboutForm(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
 
 AboutForm::~AboutForm()
 {
-    if (g::AboutForm == this)
-        g::AboutForm = nullptr;
+    if (g::aboutForm == this)
+        g::aboutForm = nullptr;
 }
 
 void AboutForm::setFrameStyle()
@@ -91,8 +91,8 @@ void AboutForm::setFrameStyle()
 void AboutForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (g::MainForm) {
-        const QRect area = g::MainForm->workAreaScreenRect();
+    if (g::mainForm) {
+        const QRect area = g::mainForm->workAreaScreenRect();
         move(area.left() + roundHalfEven((area.width() - width()) / 2.0),
              area.top() + roundHalfEven((area.height() - height()) / 2.0));
     } else if (const QScreen *screen = this->screen()) {

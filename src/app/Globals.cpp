@@ -6,27 +6,27 @@
 
 namespace hoshi {
 namespace g {
-hoshi::SettingsFile *SettingsFile = nullptr;
-QPointer<WorkFrame> CurrentFrame;
-QPointer<WorkFrame> RetiredFrame;
-QPointer<QWidget> CurrentBarFrame;
-int BarGroupIndex = 0;
-int HintShowCount = 0;
-hoshi::AboutForm *AboutForm = nullptr;
-hoshi::MainForm *MainForm = nullptr;
+hoshi::SettingsFile *settingsFile = nullptr;
+QPointer<WorkFrame> currentFrame;
+QPointer<WorkFrame> retiredFrame;
+QPointer<QWidget> currentBarFrame;
+int barGroupIndex = 0;
+int hintShowCount = 0;
+hoshi::AboutForm *aboutForm = nullptr;
+hoshi::MainForm *mainForm = nullptr;
 } // namespace g
 
 void openSettingsFile()
 {
-    delete g::SettingsFile;
-    g::SettingsFile = new hoshi::SettingsFile(writablePath(QStringLiteral("Config.ini")));
+    delete g::settingsFile;
+    g::settingsFile = new hoshi::SettingsFile(writablePath(QStringLiteral("Config.ini")));
 }
 
 hoshi::SettingsFile &settings()
 {
-    if (!g::SettingsFile)
+    if (!g::settingsFile)
         openSettingsFile();
-    return *g::SettingsFile;
+    return *g::settingsFile;
 }
 
 } // namespace hoshi

@@ -11,14 +11,14 @@ class MainForm;
 
 // Program-wide state shared by the windows and frames (all on the user-interface thread).
 namespace g {
-extern SettingsFile *SettingsFile;        // the open settings file
-extern QPointer<WorkFrame> CurrentFrame;  // the work-area frame on show, null on the start page
-extern QPointer<WorkFrame> RetiredFrame;  // the previous frame while a switch releases it
-extern QPointer<QWidget> CurrentBarFrame; // the side-bar group frame on show
-extern int BarGroupIndex;                 // side-bar group 0..2 whose frame was created last
-extern int HintShowCount;                 // System/Hint_TS at start-up
-extern AboutForm *AboutForm;
-extern MainForm *MainForm;
+extern SettingsFile *settingsFile;        // the open settings file
+extern QPointer<WorkFrame> currentFrame;  // the work-area frame on show, null on the start page
+extern QPointer<WorkFrame> retiredFrame;  // the previous frame while a switch releases it
+extern QPointer<QWidget> currentBarFrame; // the side-bar group frame on show
+extern int barGroupIndex;                 // side-bar group 0..2 whose frame was created last
+extern int hintShowCount;                 // System/Hint_TS at start-up
+extern AboutForm *aboutForm;
+extern MainForm *mainForm;
 } // namespace g
 
 // Shortcut to the settings file; it exists from the splash window's creation on.

@@ -46,7 +46,7 @@ namespace hoshi {
 MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("MainForm"));
-    g::MainForm = this;
+    g::mainForm = this;
 
     // 1. The content databases.
     ContentDatabases::instance().configure();
@@ -95,9 +95,9 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     }
     // 4. Study time; 5. the first-use hint counter.
     startedAt = clock::tickCount();
-    g::HintShowCount = cfg::System::Hint_TS.read();
-    if (g::HintShowCount < 3)
-        cfg::System::Hint_TS.write(g::HintShowCount + 1);
+    g::hintShowCount = cfg::System::Hint_TS.read();
+    if (g::hintShowCount < 3)
+        cfg::System::Hint_TS.write(g::hintShowCount + 1);
 
     // The counter shows whole seconds: the timer wakes once per shown change, just after the
     // next second boundary.
@@ -120,14 +120,14 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
     connect(&startCommandTimer, &QTimer::timeout, this, [this] {
         startCommandTimer.stop();
         const bool dueReview = std::exchange(m_dueReviewPending, false);
-        auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data());
+        auto *bar = qobject_cast<BarFrame *>(g::currentBarFrame.data());
         const Tool *tool = m_shell.tool(pendingStartTool);
         if (!bar || !tool || bar->group() != tool->slot.group || QApplication::activeModalWidget())
             return;
         if (QPointer<QToolButton> b = bar->button(tool->slot.button)) {
             b->click(); // checks a radio button of the group too
-            if (dueReview && g::CurrentFrame)
-                g::CurrentFrame->showDueWords();
+            if (dueReview && g::currentFrame)
+                g::currentFrame->showDueWords();
         }
     });
 
@@ -140,8 +140,8 @@ MainForm::MainForm(Shell &shell, QWidget *parent) : QMainWindow(parent), m_shell
 
 MainForm::~MainForm()
 {
-    if (g::MainForm == this)
-        g::MainForm = nullptr;
+    if (g::mainForm == this)
+        g::mainForm = nullptr;
     if (m_shell.mainWindow() == this)
         m_shell.attachMainWindow(nullptr);
 }
@@ -159,8 +159,8 @@ void MainForm::centreStartPage()
 
 void MainForm::placeCurrentFrame()
 {
-    if (g::CurrentFrame)
-        g::CurrentFrame->setGeometry(g::CurrentFrame->placement(m_workArea->size()));
+    if (g::currentFrame)
+        g::currentFrame->setGeometry(g::currentFrame->placement(m_workArea->size()));
 }
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
@@ -230,10 +230,10 @@ void MainForm::closeEvent(QCloseEvent *event)
     if (!m_closeWithoutQuestion
         && !askYesNo(QStringLiteral("确认要退出『 Hoshi修订本「第一册」 』吗？"), this))
         return;
-    if (g::RetiredFrame)
-        releaseFrame(g::RetiredFrame);
-    if (g::CurrentFrame)
-        releaseFrame(g::CurrentFrame);
+    if (g::retiredFrame)
+        releaseFrame(g::retiredFrame);
+    if (g::currentFrame)
+        releaseFrame(g::currentFrame);
     studyTimeTimer.stop();
     event->accept();
     // Only the learner's Yes opens the home page; an ending session (a signal, a logout) does not.
@@ -305,19 +305,19 @@ void MainForm::showHomeHint()
 void MainForm::onHomeClicked()
 {
     homeHint->hide();
-    if (g::CurrentFrame) {
-        releaseFrame(g::CurrentFrame);
+    if (g::currentFrame) {
+        releaseFrame(g::currentFrame);
         startPage->show();
     }
-    if (auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data()); bar && bar->group() <= 2)
+    if (auto *bar = qobject_cast<BarFrame *>(g::currentBarFrame.data()); bar && bar->group() <= 2)
         bar->releaseButtons();
 }
 
 void MainForm::groupOpened(int group, BarFrame *frame)
 {
     if (group <= 2)
-        g::BarGroupIndex = group;
-    g::CurrentBarFrame = frame;
+        g::barGroupIndex = group;
+    g::currentBarFrame = frame;
     // Buttons whose tool is not available are shown disabled, with a hint why.
     for (QToolButton *b : frame->buttons()) {
         if (!m_shell.hasSlot({group, b->objectName()})) {
@@ -342,11 +342,11 @@ bool MainForm::openFrame(const BarSlot &slot)
     const Shell::FrameFactory *create = m_shell.frameAt(slot);
     if (!create)
         return false;
-    if (g::CurrentFrame) {
-        g::RetiredFrame = g::CurrentFrame;
-        releaseFrame(g::RetiredFrame);
+    if (g::currentFrame) {
+        g::retiredFrame = g::currentFrame;
+        releaseFrame(g::retiredFrame);
     }
-    g::CurrentFrame = (*create)(m_shell, this);
+    g::currentFrame = (*create)(m_shell, this);
     updateFrame();
     return true;
 }
@@ -360,7 +360,7 @@ void MainForm::onClipFinished()
 
 void MainForm::updateFrame()
 {
-    WorkFrame *frame = g::CurrentFrame;
+    WorkFrame *frame = g::currentFrame;
     if (!frame)
         return;
     startPage->hide();
@@ -371,22 +371,22 @@ void MainForm::updateFrame()
     frame->show();
     frame->update();
     // The lesson label opens the lesson menu by keyboard and screen reader as well.
-    if (auto *label = qobject_cast<LessonLabel *>(frame->SelLessonLabel))
+    if (auto *label = qobject_cast<LessonLabel *>(frame->lessonMenuLabel))
         connect(label, &LessonLabel::activated, this,
                 [this, label] { m_lessonMenu->popup(label->mapToGlobal(label->rect().bottomLeft())); });
     // A frame whose data cannot be read is of no use: the error is said once and the frame
     // goes again (with nothing of the learner's to save), so that its timers and lesson
     // menu do not meet the same fault and say it a second time.
     try {
-        frame->InitializationFrame();
+        frame->initializeFrame();
         if (!frame->lessonCatalogue().isEmpty())
             buildLessonMenu();
     } catch (const std::exception &e) {
         showException(e, this);
-        if (g::CurrentFrame == frame) {
-            releaseFrame(g::CurrentFrame, Release::WithoutSaving);
+        if (g::currentFrame == frame) {
+            releaseFrame(g::currentFrame, Release::WithoutSaving);
             startPage->show();
-            if (auto *bar = qobject_cast<BarFrame *>(g::CurrentBarFrame.data()); bar && bar->group() <= 2)
+            if (auto *bar = qobject_cast<BarFrame *>(g::currentBarFrame.data()); bar && bar->group() <= 2)
                 bar->releaseButtons();
         }
     }
@@ -431,7 +431,7 @@ void MainForm::buildLessonMenu()
     delete m_lessonGroup;
     m_lessonGroup = new QActionGroup(this);
     m_lessonGroup->setExclusive(true);
-    WorkFrame *frame = g::CurrentFrame;
+    WorkFrame *frame = g::currentFrame;
     if (frame && !frame->lessonCatalogue().isEmpty())
         m_lessonCatalogue = frame->lessonCatalogue();
     const std::optional<content::Catalogue> catalogue = content::catalogueNamed(m_lessonCatalogue);
@@ -444,7 +444,7 @@ void MainForm::buildLessonMenu()
         item->setStatusTip(QString::number(row));
         item->setData(2); // group index of the lesson items
         item->setCheckable(true);
-        item->setChecked(frame && !frame->lessonCatalogue().isEmpty() && lesson == frame->Lesson);
+        item->setChecked(frame && !frame->lessonCatalogue().isEmpty() && lesson == frame->currentLesson);
         m_lessonGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { onLessonMenuTriggered(item); });
     }
@@ -458,7 +458,7 @@ void MainForm::onLessonMenuTriggered(QAction *item)
     for (QAction *a : m_lessonMenu->actions())
         a->setChecked(false);
     item->setChecked(true);
-    if (WorkFrame *frame = g::CurrentFrame) {
+    if (WorkFrame *frame = g::currentFrame) {
         QString parentCaption;
         if (auto *menu = qobject_cast<QMenu *>(item->parent()))
             parentCaption = menu->title();
@@ -468,16 +468,16 @@ void MainForm::onLessonMenuTriggered(QAction *item)
         m_shell.audio().stop(AudioService::Channel::Clip);
 }
 
-void MainForm::changeSkinColor(int SkinColor)
+void MainForm::changeSkinColor(int presetIndex)
 {
-    const SkinPreset *preset = skinPreset(SkinColor);
+    const SkinPreset *preset = skinPreset(presetIndex);
     if (!preset)
         return;
-    applySkinTint(SkinColor);
+    applySkinTint(presetIndex);
     if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(titleLabel->graphicsEffect()))
         shadow->setColor(preset->titleShadow);
-    if (g::CurrentFrame)
-        g::CurrentFrame->skinChanged();
+    if (g::currentFrame)
+        g::currentFrame->skinChanged();
 }
 
 } // namespace hoshi

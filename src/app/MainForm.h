@@ -40,7 +40,7 @@ public:
     void releaseFrame(QPointer<WorkFrame> &slot, Release release = Release::Saving);
     void buildLessonMenu();
     void onLessonMenuTriggered(QAction *item);
-    void changeSkinColor(int SkinColor);
+    void changeSkinColor(int presetIndex);
     // Releases the current frame and opens the frame registered for a side-bar button;
     // false when none is.
     bool openFrame(const BarSlot &slot);
@@ -70,7 +70,7 @@ public:
     QLabel *greetingPanel = nullptr;
     QLabel *studyTimePanel = nullptr;
     QToolButton *homeButton = nullptr;
-    QList<QToolButton *> skinButtons;  // sSpeedButton10..14
+    QList<QToolButton *> skinButtons;  // the skin colour presets
     QList<QToolButton *> startButtons; // the tools' tiles, from the left
     BalloonHint *homeHint = nullptr;
     QMenu *m_lessonMenu = nullptr;

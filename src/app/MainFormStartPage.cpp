@@ -319,8 +319,8 @@ void MainForm::showHelp()
 
 void MainForm::showAboutBox()
 {
-    if (g::AboutForm)
-        g::AboutForm->exec();
+    if (g::aboutForm)
+        g::aboutForm->exec();
 }
 
 void MainForm::showSettingsDialog()

@@ -44,7 +44,7 @@ void MissingClipNotice::onClipMissing(const QString &soundCode)
     const AutoPlayHost *owner = m_autoPlay.owner();
     const bool autoPlaying = m_autoPlay.isPlaying() && owner;
     if (autoPlaying) {
-        QObject *view = g::CurrentFrame.data();
+        QObject *view = g::currentFrame.data();
         const bool sameView =
             m_reportedOwner == owner && (view ? m_reportedView == view : m_reportedWithoutView);
         if (sameView)

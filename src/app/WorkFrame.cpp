@@ -23,11 +23,11 @@ AudioService &WorkFrame::audio() const
 void WorkFrame::popUpLessonMenu() const
 {
     QMenu *menu = m_shell.lessonMenu();
-    if (!menu || !SelLessonLabel)
+    if (!menu || !lessonMenuLabel)
         return;
     QPoint at = QCursor::pos();
-    if (!SelLessonLabel->rect().contains(SelLessonLabel->mapFromGlobal(at)))
-        at = SelLessonLabel->mapToGlobal(SelLessonLabel->rect().bottomLeft());
+    if (!lessonMenuLabel->rect().contains(lessonMenuLabel->mapFromGlobal(at)))
+        at = lessonMenuLabel->mapToGlobal(lessonMenuLabel->rect().bottomLeft());
     menu->popup(at);
 }
 

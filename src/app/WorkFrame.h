@@ -36,7 +36,7 @@ public:
     AudioService &audio() const;
 
     // Reads the frame's settings and loads its first content.
-    virtual void InitializationFrame() = 0;
+    virtual void initializeFrame() = 0;
 
     // The frame's own part of the release step, run while it is still the current frame
     // (save-on-close, closing its working queries).
@@ -68,8 +68,8 @@ public:
     virtual void skinChanged() {}
 
     // The public field of lesson-based frames and the label that pops up the lesson menu.
-    QString Lesson;
-    QLabel *SelLessonLabel = nullptr;
+    QString currentLesson;
+    QLabel *lessonMenuLabel = nullptr;
 
 private:
     Shell &m_shell;

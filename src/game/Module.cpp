@@ -1,5 +1,5 @@
 #include "game/Module.h"
-#include "game/GameFrame1.h"
+#include "game/WordGameFrame.h"
 
 #include "app/Shell.h"
 #include "game/Drills.h"
@@ -14,7 +14,7 @@ void registerModule(Shell &shell)
                    .position = 4,
                    .caption = QStringLiteral("单词连线"),
                    .glyph = QStringLiteral("连"),
-                   .frame = [](Shell &s, QWidget *parent) { return new GameFrame1(s, parent); },
+                   .frame = [](Shell &s, QWidget *parent) { return new WordGameFrame(s, parent); },
                    .drills = gameDrills(),
                    .settings = cfg::Game01::keys});
 }

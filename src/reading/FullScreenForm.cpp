@@ -196,13 +196,13 @@ void FullScreenForm::insertLessonMenu(QMenu *lessonMenu)
 
 FullScreenHost *FullScreenForm::menuHost() const
 {
-    return dynamic_cast<FullScreenHost *>(g::CurrentFrame.data());
+    return dynamic_cast<FullScreenHost *>(g::currentFrame.data());
 }
 
 FullScreenHost *FullScreenForm::buttonHost() const
 {
     FullScreenHost *host = menuHost();
-    return host && m_autoPlay.owns(g::CurrentFrame.data()) ? host : nullptr;
+    return host && m_autoPlay.owns(g::currentFrame.data()) ? host : nullptr;
 }
 
 void FullScreenForm::showItem(const QString &japanese, const QString &chinese, const QString &position)

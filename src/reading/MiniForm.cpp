@@ -160,7 +160,7 @@ void MiniForm::showEvent(QShowEvent *event)
     rebuildLessonMenu();
     m_shell.autoPlay().start();
     m_loadTimer->start();
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer->start();
 }
 

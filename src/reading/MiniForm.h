@@ -83,16 +83,16 @@ private:
 
     Shell &m_shell;
 
-    QFrame *m_strip = nullptr;        // MinisPanel
-    QLabel *m_grip = nullptr;         // sPanel2
-    QLabel *m_wordLabel = nullptr;    // LearnDisp_Label
-    QLabel *m_meaningLabel = nullptr; // ChineseDisp_Label
+    QFrame *m_strip = nullptr; // the word strip
+    QLabel *m_grip = nullptr;  // the handle that moves the window
+    QLabel *m_wordLabel = nullptr;
+    QLabel *m_meaningLabel = nullptr;
     BalloonHint *m_hint = nullptr;
 
-    QMenu *m_menu = nullptr; // MiniForm_PopupMenu
+    QMenu *m_menu = nullptr; // the strip's context menu
     QAction *m_autoPlayAction = nullptr;
     QAction *m_stopAction = nullptr;
-    QAction *m_lessonsEnd = nullptr; // N4: the lesson sub-menu goes before it
+    QAction *m_lessonsEnd = nullptr; // the lesson sub-menu goes before this separator
     QMenu *m_lessonMenu = nullptr;   // "选择课程"
     QActionGroup *m_lessonGroup = nullptr;
     QAction *m_randomAction = nullptr;
@@ -102,11 +102,11 @@ private:
     QAction *m_pauseDecAction = nullptr;
     QAction *m_pauseAction = nullptr;
 
-    QTimer *m_loadTimer = nullptr;     // Timer1
-    QTimer *m_wordTimer = nullptr;     // Timer2: show and play the word
-    QTimer *m_meaningTimer = nullptr;  // Timer3: the meaning a second later
-    QTimer *m_nextStepTimer = nullptr; // Timer4: the pause after a reading
-    QTimer *m_hintTimer = nullptr;     // Timer_Hint
+    QTimer *m_loadTimer = nullptr;     // loads the lesson's words
+    QTimer *m_wordTimer = nullptr;     // shows and plays the word
+    QTimer *m_meaningTimer = nullptr;  // the meaning a second later
+    QTimer *m_nextStepTimer = nullptr; // the pause after a reading
+    QTimer *m_hintTimer = nullptr;     // the first-use hint
 
     TableCursor *m_wordMini = nullptr;
     AutoPlayCycle m_cycle; // always running: the shell's auto-play says whether the strip plays

@@ -5,7 +5,7 @@
 #include "reading/FullScreenForm.h"
 #include "reading/MiniForm.h"
 #include "reading/SettingKeys.h"
-#include "reading/TextFrame01.h"
+#include "reading/TextReaderFrame.h"
 
 #include <QPointer>
 
@@ -20,7 +20,7 @@ void registerModule(Shell &shell)
                    .position = 5,
                    .caption = QStringLiteral("阅读课文"),
                    .glyph = QStringLiteral("读"),
-                   .frame = [](Shell &s, QWidget *parent) { return new TextFrame01(s, parent); },
+                   .frame = [](Shell &s, QWidget *parent) { return new TextReaderFrame(s, parent); },
                    .tile = StartTile{QStringLiteral("Main_SpeedButton_04"), 4, QColor(160, 90, 170)},
                    .settings = cfg::Text::keys});
     // One full-screen window for the whole run, owned by the main window.

@@ -22,7 +22,7 @@ Draw randomDraw();
 // number left.
 QStringList roundOrder(int n, bool random, const Draw &draw);
 
-// The queue of one round (`WZStrList1` / `PX_StrList` with `WZStrList2` as the total):
+// The queue of one round (the order still to ask, with the whole order as the total):
 // a right answer removes the head, a wrong one moves it to the end.
 class KanaQueue
 {

@@ -2,10 +2,10 @@
 
 #include "app/Shell.h"
 #include "speech/Drills.h"
+#include "speech/KanaChartFrame.h"
+#include "speech/KanaQuizFrame.h"
 #include "speech/NotesFrame.h"
 #include "speech/SettingKeys.h"
-#include "speech/VoiceFrame2.h"
-#include "speech/VoiceFrame3.h"
 #include "speech/VoiceRepeatFrame.h"
 
 namespace hoshi::speech {
@@ -25,13 +25,13 @@ void registerModule(Shell &shell)
                    .position = 2,
                    .caption = QStringLiteral("日语五十音"),
                    .glyph = QStringLiteral("あ"),
-                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame2(s, parent); }});
+                   .frame = [](Shell &s, QWidget *parent) { return new KanaChartFrame(s, parent); }});
     shell.addTool({.id = QStringLiteral("speech.kanaQuiz"),
                    .slot = {0, QStringLiteral("BarButton3")},
                    .position = 3,
                    .caption = QStringLiteral("五十音练习"),
                    .glyph = QStringLiteral("练"),
-                   .frame = [](Shell &s, QWidget *parent) { return new VoiceFrame3(s, parent); },
+                   .frame = [](Shell &s, QWidget *parent) { return new KanaQuizFrame(s, parent); },
                    .drills = kanaQuizDrills(),
                    .settings = cfg::WSYExercise::keys});
     shell.addTool({.id = QStringLiteral("speech.repeatAfter"),

@@ -146,7 +146,7 @@ void NotesFrame::buildUi()
     connect(m_hotSpot, &QToolButton::clicked, this, &NotesFrame::onHotSpotClicked);
 }
 
-void NotesFrame::InitializationFrame()
+void NotesFrame::initializeFrame()
 {
     colourSidePanel();
     fillTree();

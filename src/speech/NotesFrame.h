@@ -18,7 +18,7 @@ class NotesFrame : public WorkFrame
 public:
     NotesFrame(content::NotesBook book, Shell &shell, QWidget *parent, NotesSource source = {});
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     void skinChanged() override;
 
 private:

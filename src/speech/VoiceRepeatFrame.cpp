@@ -120,8 +120,8 @@ QWidget *VoiceRepeatFrame::buildOptionBar()
     m_tempoSlider = makeTempoSlider(bar);
     m_tempoSlider->setMinimumWidth(140);
 
-    SelLessonLabel = new LessonLabel(bar);
-    SelLessonLabel->installEventFilter(this);
+    lessonMenuLabel = new LessonLabel(bar);
+    lessonMenuLabel->installEventFilter(this);
 
     m_wordsRadio = new QRadioButton(QStringLiteral("单词"), bar);
     m_wordsRadio->setObjectName(QStringLiteral("wordsRadio"));
@@ -136,7 +136,7 @@ QWidget *VoiceRepeatFrame::buildOptionBar()
     tempoLabel->setBuddy(m_tempoSlider);
 
     grid->addWidget(caption(QStringLiteral("学习课程:"), bar), 0, 0);
-    grid->addWidget(SelLessonLabel, 0, 1, 1, 2);
+    grid->addWidget(lessonMenuLabel, 0, 1, 1, 2);
     grid->addWidget(caption(QStringLiteral("学习内容:"), bar), 0, 3);
     grid->addWidget(m_wordsRadio, 0, 4);
     grid->addWidget(m_sentencesRadio, 0, 5);
@@ -291,7 +291,7 @@ QWidget *VoiceRepeatFrame::buildBottomBar()
     return bar;
 }
 
-void VoiceRepeatFrame::InitializationFrame()
+void VoiceRepeatFrame::initializeFrame()
 {
     m_initializing = true;
     fillInputDevices();
@@ -305,11 +305,11 @@ void VoiceRepeatFrame::InitializationFrame()
     const int tempo = cfg::System::Tempo.read();
     m_randomOrder = cfg::VoiceRepeat::RandomOrder.read();
     m_content = cfg::VoiceRepeat::LearnContent.read() == 1 ? LearnContent::Sentences : LearnContent::Words;
-    Lesson = cfg::VoiceRepeat::Lesson.read();
+    currentLesson = cfg::VoiceRepeat::Lesson.read();
     // A lesson the content's catalogue does not list (lesson 1 has no texts) would open an
     // empty page: the lesson last chosen for that content is opened instead.
-    if (!content::lessonCatalogue(catalogueOf(m_content)).contains(Lesson))
-        Lesson = lastLessonOf(m_content, this);
+    if (!content::lessonCatalogue(catalogueOf(m_content)).contains(currentLesson))
+        currentLesson = lastLessonOf(m_content, this);
     m_randomOrderCheck->setChecked(m_randomOrder);
     m_tempoSlider->setValue(tempo);
     setLessonCaption();
@@ -322,7 +322,7 @@ void VoiceRepeatFrame::InitializationFrame()
     m_wordsRadio->setFocus();
     m_initializing = false;
     m_loadTimer.start();
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer.start();
 }
 
@@ -338,7 +338,7 @@ QString VoiceRepeatFrame::lessonCatalogue() const
 
 void VoiceRepeatFrame::selectLesson(const QString &lesson, const QString &)
 {
-    Lesson = lesson;
+    currentLesson = lesson;
     setLessonCaption();
     if (m_content == LearnContent::Words)
         cfg::VoiceRepeat::D_Lesson.write(lesson);
@@ -349,8 +349,8 @@ void VoiceRepeatFrame::selectLesson(const QString &lesson, const QString &)
 
 void VoiceRepeatFrame::setLessonCaption()
 {
-    SelLessonLabel->setText(Lesson);
-    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程：") + Lesson);
+    lessonMenuLabel->setText(currentLesson);
+    lessonMenuLabel->setAccessibleName(QStringLiteral("学习课程：") + currentLesson);
 }
 
 void VoiceRepeatFrame::fillInputDevices()
@@ -408,10 +408,11 @@ void VoiceRepeatFrame::buildList()
     Database &memory = ContentDatabases::instance().database(dbname::Memory);
     m_items->close();
     if (m_content == LearnContent::Words) {
-        const QList<content::Word> words = content::lessonWords(Lesson, content::LessonMatch::Containing);
+        const QList<content::Word> words =
+            content::lessonWords(currentLesson, content::LessonMatch::Containing);
         fillWordTextTemp(memory, words, repeatOrder(int(words.size()), m_randomOrder));
     } else {
-        const QList<content::Sentence> sentences = content::lessonSentences(Lesson);
+        const QList<content::Sentence> sentences = content::lessonSentences(currentLesson);
         fillWordTextTemp(memory, sentences, repeatOrder(int(sentences.size()), m_randomOrder));
     }
     {
@@ -576,7 +577,7 @@ void VoiceRepeatFrame::onContentChosen(LearnContent content)
         return;
     m_content = content;
     cfg::VoiceRepeat::LearnContent.write(int(content));
-    Lesson = lastLessonOf(content, this);
+    currentLesson = lastLessonOf(content, this);
     setLessonCaption();
     if (MainForm *main = shell().mainWindow())
         main->buildLessonMenu();
@@ -591,13 +592,13 @@ void VoiceRepeatFrame::onLessonLabelActivated()
 
 void VoiceRepeatFrame::showLessonHint()
 {
-    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+    m_hint->showBeside(lessonMenuLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
 bool VoiceRepeatFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == SelLessonLabel) {
+    if (watched == lessonMenuLabel) {
         if (event->type() == QEvent::MouseButtonRelease) {
             onLessonLabelActivated();
             return true;

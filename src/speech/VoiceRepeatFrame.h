@@ -31,7 +31,7 @@ public:
     VoiceRepeatFrame(Shell &shell, QWidget *parent);
     ~VoiceRepeatFrame() override;
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     ReleaseActions releaseActions() const override;
     QString lessonCatalogue() const override;
     void selectLesson(const QString &lesson, const QString &parentCaption) override;

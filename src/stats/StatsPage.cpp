@@ -159,7 +159,7 @@ StatsPage::StatsPage(Shell &shell, StudyService &service, QWidget *parent)
     connect(m_exportButton, &QPushButton::clicked, this, &StatsPage::onExportClicked);
 }
 
-void StatsPage::InitializationFrame()
+void StatsPage::initializeFrame()
 {
     try {
         m_courseWords = courseWordCodes();

@@ -27,7 +27,7 @@ public:
 
     StatsPage(Shell &shell, StudyService &service, QWidget *parent = nullptr);
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
 
     const StatsData &data() const { return m_data; }
     // Reads the log again and redraws.

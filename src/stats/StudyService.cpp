@@ -44,7 +44,7 @@ QString defaultLogPath()
     const QString path = writablePath(QStringLiteral("ReviewLog.db"));
     // Earlier versions kept the log beside the settings file, in the configuration folder.
     const QString settingsFile =
-        g::SettingsFile ? g::SettingsFile->fileName() : writablePath(QStringLiteral("Config.ini"));
+        g::settingsFile ? g::settingsFile->fileName() : writablePath(QStringLiteral("Config.ini"));
     moveLogFile(QFileInfo(settingsFile).absoluteDir().filePath(QStringLiteral("ReviewLog.db")), path);
     return path;
 }

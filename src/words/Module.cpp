@@ -2,9 +2,9 @@
 
 #include "app/Shell.h"
 #include "words/Drills.h"
+#include "words/FirstMemoFrame.h"
+#include "words/ReviewFrame.h"
 #include "words/SettingKeys.h"
-#include "words/WordFrame01.h"
-#include "words/WordFrame02.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ void registerModule(Shell &shell)
                    .position = 1,
                    .caption = QStringLiteral("单词初记"),
                    .glyph = QStringLiteral("记"),
-                   .frame = [](Shell &s, QWidget *parent) { return new WordFrame01(s, parent); },
+                   .frame = [](Shell &s, QWidget *parent) { return new FirstMemoFrame(s, parent); },
                    .tile = StartTile{QStringLiteral("Main_SpeedButton_02"), 1, QColor(60, 150, 110)},
                    .drills = firstMemoDrills(),
                    .settings = cfg::WordCJ::keys});
@@ -30,7 +30,7 @@ void registerModule(Shell &shell)
          .caption = QStringLiteral("单词复习"),
          .glyph = QStringLiteral("复"),
          .frame = [reviewMemory](Shell &s,
-                                 QWidget *parent) { return new WordFrame02(s, parent, reviewMemory.get()); },
+                                 QWidget *parent) { return new ReviewFrame(s, parent, reviewMemory.get()); },
          .tile = StartTile{QStringLiteral("Main_SpeedButton_01"), 3, QColor(200, 120, 60)},
          .opensDueWords = true,
          .drills = reviewDrills(),

@@ -188,7 +188,7 @@ void SpellingPage::onAnswerEntered()
 
 void SpellingPage::onResultShown()
 {
-    LearnWCQK(m_host.wordTable(), m_lastAnswerRight, m_queueMoving);
+    removeOrRequeueCurrentWord(m_host.wordTable(), m_lastAnswerRight, m_queueMoving);
     m_answerEdit->setFocus();
 }
 

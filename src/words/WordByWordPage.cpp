@@ -259,7 +259,7 @@ void WordByWordPage::onRightClicked()
             m_host.reload();
         return;
     }
-    LearnWCQK(t, true, m_queueMoving);
+    removeOrRequeueCurrentWord(t, true, m_queueMoving);
     setRound(WordByWordRound::Asking);
     askPrompt(AnswerSeconds);
     m_rememberButton->setFocus();
@@ -279,7 +279,7 @@ void WordByWordPage::onNextClicked()
     setRound(WordByWordRound::Asking);
     askPrompt(AnswerSeconds);
     startCountdown();
-    LearnWCQK(m_host.wordTable(), false, m_queueMoving);
+    removeOrRequeueCurrentWord(m_host.wordTable(), false, m_queueMoving);
     m_rememberButton->setFocus();
 }
 

@@ -47,13 +47,13 @@ QFrame *panel(QWidget *parent);
 // lesson link's events (its click opens the lesson menu).
 struct StudyOptions
 {
-    QSpinBox *speakTimes = nullptr;   // sSpinEdit1, 1..99
-    QSpinBox *pause = nullptr;        // sSpinEdit2, 1..9 seconds
-    QSlider *tempo = nullptr;         // sTrackBar1
-    QCheckBox *mute = nullptr;        // sCheckBox2
-    QCheckBox *randomOrder = nullptr; // sCheckBox1
-    LessonLabel *lesson = nullptr;    // SelLessonLabel
-    QComboBox *part = nullptr;        // sComboBox1
+    QSpinBox *speakTimes = nullptr; // readings of each word, 1..99
+    QSpinBox *pause = nullptr;      // seconds between readings, 1..9
+    QSlider *tempo = nullptr;
+    QCheckBox *mute = nullptr;
+    QCheckBox *randomOrder = nullptr;
+    LessonLabel *lesson = nullptr; // opens the lesson menu
+    QComboBox *part = nullptr;     // the lesson part studied
 };
 StudyOptions buildStudyOptions(QWidget *panel, QObject *lessonFilter);
 

@@ -21,7 +21,7 @@
 #include "stats/StudyService.h"
 #include "words/Drills.h"
 #include "words/Module.h"
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -152,7 +152,7 @@ void TestAccessibility::lessonMenu()
     QVERIFY(frame);
     QMenu *menu = fx.main->lessonMenu();
 
-    act(frame->SelLessonLabel, Access::pressAction());
+    act(frame->lessonMenuLabel, Access::pressAction());
     QTRY_VERIFY(menu->isVisible());
     QAccessibleInterface *m = access(menu);
     QCOMPARE(m->role(), QAccessible::PopupMenu);
@@ -168,20 +168,20 @@ void TestAccessibility::lessonMenu()
     // Pressed through the bus: the lesson is chosen and the menu closes, as after a click.
     QVERIFY(press(menuItem(menu, QStringLiteral("Hoshi第5课"))));
     QVERIFY(!menu->isVisible());
-    QCOMPARE(frame->Lesson, QStringLiteral("Hoshi第5课"));
+    QCOMPARE(frame->currentLesson, QStringLiteral("Hoshi第5课"));
     QCOMPARE(settings().ReadString(QStringLiteral("WordFX"), QStringLiteral("Lesson"), {}),
              QStringLiteral("Hoshi第5课"));
     QVERIFY(menuItem(menu, QStringLiteral("Hoshi第5课"))->state().checked);
     QVERIFY(!menuItem(menu, QStringLiteral("Hoshi第2课"))->state().checked);
 
     // A click runs the same handler.
-    act(frame->SelLessonLabel, Access::pressAction());
+    act(frame->lessonMenuLabel, Access::pressAction());
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(focusedItem(menu), QStringLiteral("Hoshi第5课"));
     QAction *fourth = menu->actions().at(3);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fourth).center());
     QVERIFY(!menu->isVisible());
-    QCOMPARE(frame->Lesson, fourth->text());
+    QCOMPARE(frame->currentLesson, fourth->text());
 }
 
 void TestAccessibility::miniStripMenu()
@@ -272,7 +272,7 @@ void TestAccessibility::fullScreenMenuAndItsLessonMenu()
     QVERIFY(press(menuItem(lessons, QStringLiteral("Hoshi第6课"))));
     QVERIFY(!lessons->isVisible());
     QVERIFY(!menu->isVisible());
-    QCOMPARE(frame->Lesson, QStringLiteral("Hoshi第6课"));
+    QCOMPARE(frame->currentLesson, QStringLiteral("Hoshi第6课"));
 }
 
 void TestAccessibility::dueCountIsALinkToTheirReview_data()
@@ -308,8 +308,8 @@ void TestAccessibility::dueCountIsALinkToTheirReview()
         act(due, Access::pressAction());
 
     // The road of the start-page shortcut 单词复习: the group opens and its button is down.
-    QTRY_VERIFY(qobject_cast<words::WordFrame02 *>(g::CurrentFrame));
-    auto *frame = qobject_cast<words::WordFrame02 *>(g::CurrentFrame);
+    QTRY_VERIFY(qobject_cast<words::ReviewFrame *>(g::currentFrame));
+    auto *frame = qobject_cast<words::ReviewFrame *>(g::currentFrame);
     QVERIFY(fx.main->sideBar()->openFrame()->button(QStringLiteral("BarButton2"))->isChecked());
     QCOMPARE(frame->currentPart(), words::ReviewPart::DueToday);
     QTRY_COMPARE(tableCodes(frame->workingTable()), QStringList({"KZ1D0201003", "KZ1D0101002"}));
@@ -334,14 +334,14 @@ void TestAccessibility::pictureButtonsAreNamed()
         for (int n = 1; n <= 5; ++n) {
             const QString button = QStringLiteral("BarButton%1").arg(n);
             if (fx.shell->frameAt({group, button}) && fx.open(group, button))
-                check(g::CurrentFrame->objectName());
+                check(g::currentFrame->objectName());
         }
     unnamed.removeDuplicates();
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 
     // The kana quiz's peek button says what it does.
     QVERIFY(fx.open(0, QStringLiteral("BarButton3")));
-    auto *peek = g::CurrentFrame->findChild<QAbstractButton *>(QStringLiteral("PX_Look_Button"));
+    auto *peek = g::currentFrame->findChild<QAbstractButton *>(QStringLiteral("PX_Look_Button"));
     QVERIFY(peek);
     QCOMPARE(access(peek)->text(QAccessible::Name), QStringLiteral("看一下答案"));
 }

@@ -77,7 +77,7 @@ private slots:
             game::registerModule(shell);
             speech::registerModule(shell);
         });
-        g::HintShowCount = 0;
+        g::hintShowCount = 0;
         s.main->resize(window);
         s.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.main));

@@ -137,7 +137,7 @@ void tst_DataFaults::staleLessonFallsBackToTheFirst()
     fx.main->show();
     WorkFrame *frame = fx.open(group, button);
     QVERIFY(frame);
-    QCOMPARE(frame->Lesson, first);
+    QCOMPARE(frame->currentLesson, first);
     QCOMPARE(settings().ReadString(section, key, {}), first);
     QCOMPARE(texts(fx.asked).filter(QStringLiteral("Hoshi第99课")).size(), 1);
     QVERIFY2(fx.asked.first().text.contains(first), qPrintable(fx.asked.first().text));
@@ -147,7 +147,7 @@ void tst_DataFaults::staleLessonFallsBackToTheFirst()
     fx.closeFrame();
     fx.asked.clear();
     frame = fx.open(group, button);
-    QCOMPARE(frame->Lesson, first);
+    QCOMPARE(frame->currentLesson, first);
     QVERIFY2(fx.asked.isEmpty(), qPrintable(texts(fx.asked).join('\n')));
 }
 

@@ -197,7 +197,7 @@ void TestMainForm::firstAndThirdRuns()
         Shell shell(audio);
         MainForm main(shell);
         main.show();
-        QCOMPARE(g::HintShowCount, run - 1);
+        QCOMPARE(g::hintShowCount, run - 1);
         QCOMPARE(settings().ReadInteger("System", "Hint_TS", 0), run);
         QCOMPARE(main.homeHintDue, run <= 2);
         // The home-button hint comes 1 s after a frame is shown, once per run.

@@ -65,14 +65,14 @@ void TestSettingKeys::init()
 {
     m_dir = new QTemporaryDir;
     m_path = m_dir->filePath("Config.ini");
-    delete g::SettingsFile;
-    g::SettingsFile = new SettingsFile(m_path);
+    delete g::settingsFile;
+    g::settingsFile = new SettingsFile(m_path);
 }
 
 void TestSettingKeys::cleanup()
 {
-    delete g::SettingsFile;
-    g::SettingsFile = nullptr;
+    delete g::settingsFile;
+    g::settingsFile = nullptr;
     delete m_dir;
 }
 
@@ -136,8 +136,8 @@ void TestSettingKeys::failedWriteReportsFalse()
 {
     const QString sub = m_dir->filePath("ro");
     QDir().mkpath(sub);
-    delete g::SettingsFile;
-    g::SettingsFile = new SettingsFile(sub + "/Config.ini");
+    delete g::settingsFile;
+    g::settingsFile = new SettingsFile(sub + "/Config.ini");
     QVERIFY(cfg::WordCJ::Lesson.write("Hoshi第3课"));
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
     const auto writable = qScopeGuard(

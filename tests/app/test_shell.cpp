@@ -42,15 +42,15 @@ public:
     FakeFrame(const QString &name, Shell &shell, QWidget *parent) : WorkFrame(name, shell, parent)
     {
         log << "create " + name
-                   + (g::CurrentFrame ? " while " + g::CurrentFrame->objectName() + " alive" : "");
-        SelLessonLabel = new LessonLabel(this);
-        Lesson = "Hoshi第2课";
+                   + (g::currentFrame ? " while " + g::currentFrame->objectName() + " alive" : "");
+        lessonMenuLabel = new LessonLabel(this);
+        currentLesson = "Hoshi第2课";
     }
     ~FakeFrame() override { log << "destroy " + objectName(); }
-    void InitializationFrame() override { log << "init " + objectName(); }
+    void initializeFrame() override { log << "init " + objectName(); }
     void releaseStep() override
     {
-        log << "release " + objectName() + (g::CurrentFrame == this ? " (current)" : "");
+        log << "release " + objectName() + (g::currentFrame == this ? " (current)" : "");
         if (failRelease)
             throw std::runtime_error("未能保存：无法写入 /nowhere");
     }
@@ -58,7 +58,7 @@ public:
     QString lessonCatalogue() const override { return catalogue; }
     void selectLesson(const QString &lesson, const QString &) override
     {
-        Lesson = lesson;
+        currentLesson = lesson;
         log << "lesson " + lesson;
     }
     ReleaseActions releaseActions() const override { return actions; }
@@ -197,15 +197,15 @@ void TestShell::sideBarGroups()
     QCOMPARE(SideBar::groupCaptions(),
              QStringList({"日语发音", "单词课文", "语音语法", "系统设置", "软件帮助"}));
     bar->header(1)->click();
-    QCOMPARE(g::CurrentBarFrame->objectName(), QString("BarFrame2"));
-    QCOMPARE(g::BarGroupIndex, 1);
-    QPointer<QWidget> first = g::CurrentBarFrame.data();
+    QCOMPARE(g::currentBarFrame->objectName(), QString("BarFrame2"));
+    QCOMPARE(g::barGroupIndex, 1);
+    QPointer<QWidget> first = g::currentBarFrame.data();
     bar->header(4)->click();
     QVERIFY(first.isNull()); // the group open before is destroyed with its frame
-    QCOMPARE(g::CurrentBarFrame->objectName(), QString("BarFrame6"));
-    QCOMPARE(g::BarGroupIndex, 1); // groups 3 and 4 leave it
+    QCOMPARE(g::currentBarFrame->objectName(), QString("BarFrame6"));
+    QCOMPARE(g::barGroupIndex, 1); // groups 3 and 4 leave it
     bar->header(4)->click();       // closing the open group
-    QVERIFY(g::CurrentBarFrame.isNull());
+    QVERIFY(g::currentBarFrame.isNull());
     // Each group shows its tools from the top by their place, captioned as registered.
     bar->header(1)->click();
     QStringList names, captions;
@@ -241,8 +241,8 @@ void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
     m_main->sideBar()->openGroup(0);
     QTRY_VERIFY(!m_main->startCommandTimer.isActive());
     m_main->sideBar()->openFrame()->button("BarButton2")->click();
-    QCOMPARE(g::CurrentFrame->objectName(), QString("ChartFrame"));
-    QCOMPARE(g::CurrentFrame->geometry(),
+    QCOMPARE(g::currentFrame->objectName(), QString("ChartFrame"));
+    QCOMPARE(g::currentFrame->geometry(),
              WorkFrame::centredPlacement(m_main->workArea()->size(), QSize(804, 626)));
 
     // Its release stops the kana channel and empties Temp, and leaves the clip channel.
@@ -255,7 +255,7 @@ void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
     m_main->sideBar()->openGroup(1);
     QTRY_VERIFY(!m_main->startCommandTimer.isActive());
     m_main->sideBar()->openFrame()->button("BarButton1")->click();
-    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    QCOMPARE(g::currentFrame->objectName(), QString("WordFrame01"));
     QCOMPARE(player().GetPlayerStatus(1), 0);
     QCOMPARE(player().GetPlayerStatus(2), 1);
     QVERIFY(!QFile::exists(m_home->file("Temp/extra.tmp")));
@@ -264,7 +264,7 @@ void TestShell::registeredFrameIsPlacedRoutedAndReleasedByItsContract()
     // cycle runs.
     FakeFrame::log.clear();
     AutoPlay &autoPlay = m_fixture->autoPlay();
-    autoPlay.take(g::CurrentFrame);
+    autoPlay.take(g::currentFrame);
     autoPlay.stop();
     emit m_audio->finished(AudioService::Channel::Clip);
     autoPlay.start();
@@ -282,7 +282,7 @@ void TestShell::switchingReleasesBeforeCreating()
     QTRY_VERIFY(!m_main->startCommandTimer.isActive());
     auto *bar = m_main->sideBar()->openFrame();
     bar->button("BarButton1")->click();
-    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    QCOMPARE(g::currentFrame->objectName(), QString("WordFrame01"));
     QVERIFY(!m_main->startPage->isVisible());
     bar->button("BarButton2")->click();
     bar->button("BarButton2")->click(); // the shown frame's button gives a fresh frame
@@ -291,7 +291,7 @@ void TestShell::switchingReleasesBeforeCreating()
                           "destroy WordFrame01", "create WordFrame02", "init WordFrame02",
                           "release WordFrame02 (current)", "destroy WordFrame02", "create WordFrame02",
                           "init WordFrame02"}));
-    QCOMPARE(g::CurrentFrame->geometry(),
+    QCOMPARE(g::currentFrame->geometry(),
              QRect(5, 5, m_main->workArea()->width() - 10, m_main->workArea()->height() - 10));
 }
 
@@ -308,10 +308,10 @@ void TestShell::sideBarButtonsRunOnceHoweverActivated()
         iface->actionInterface()->doAction(name);
     };
     action(bar->button("BarButton2"), QAccessibleActionInterface::toggleAction());
-    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame02"));
+    QCOMPARE(g::currentFrame->objectName(), QString("WordFrame02"));
     QVERIFY(bar->button("BarButton2")->isChecked());
     action(bar->button("BarButton1"), QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    QTRY_COMPARE(g::currentFrame->objectName(), QString("WordFrame01"));
     bar->button("BarButton4")->click();
     bar->button("BarButton4")->click(); // the shown frame's button again: a fresh frame
     QTest::keyClick(bar->button("BarButton2"), Qt::Key_Space);
@@ -325,17 +325,17 @@ void TestShell::shortcutOpensGroupAndPressesButton()
     QElapsedTimer t;
     t.start();
     m_main->startButtons[0]->click(); // 单词初记
-    QCOMPARE(g::CurrentBarFrame->objectName(), QString("BarFrame2"));
-    QVERIFY(!g::CurrentFrame);
-    QTRY_VERIFY(g::CurrentFrame);
+    QCOMPARE(g::currentBarFrame->objectName(), QString("BarFrame2"));
+    QVERIFY(!g::currentFrame);
+    QTRY_VERIFY(g::currentFrame);
     QVERIFY(t.elapsed() >= 90);
-    QCOMPARE(g::CurrentFrame->objectName(), QString("WordFrame01"));
+    QCOMPARE(g::currentFrame->objectName(), QString("WordFrame01"));
     QVERIFY(m_main->sideBar()->openFrame()->button("BarButton1")->isChecked());
     // The group is open already: it is not reopened; the button is pressed 100 ms later.
-    QPointer<QWidget> group = g::CurrentBarFrame.data();
+    QPointer<QWidget> group = g::currentBarFrame.data();
     m_main->startButtons[3]->click(); // 阅读课文
-    QTRY_COMPARE(g::CurrentFrame->objectName(), QString("TextFrame01"));
-    QCOMPARE(g::CurrentBarFrame.data(), group.data());
+    QTRY_COMPARE(g::currentFrame->objectName(), QString("TextFrame01"));
+    QCOMPARE(g::currentBarFrame.data(), group.data());
 }
 
 void TestShell::headerClickCancelsShortcut()
@@ -343,16 +343,16 @@ void TestShell::headerClickCancelsShortcut()
     m_main->startButtons[0]->click();
     m_main->sideBar()->header(1)->click(); // closes the group at once, and drops the command
     QTest::qWait(250);
-    QVERIFY(!g::CurrentFrame);
+    QVERIFY(!g::currentFrame);
     QVERIFY(m_main->pendingStartTool.isEmpty());
 }
 
 void TestShell::homeCommandReleasesFrameAndButtons()
 {
     m_main->startButtons[0]->click();
-    QTRY_VERIFY(g::CurrentFrame);
+    QTRY_VERIFY(g::currentFrame);
     QTest::keyClick(m_main, Qt::Key_F12);
-    QTRY_VERIFY(!g::CurrentFrame);
+    QTRY_VERIFY(!g::currentFrame);
     QVERIFY(m_main->startPage->isVisible());
     for (auto *b : m_main->sideBar()->openFrame()->buttons())
         QVERIFY(!b->isChecked());
@@ -377,8 +377,8 @@ void TestShell::lessonMenuItemsAndChoice()
     QCOMPARE(checked, QString("Hoshi第2课"));
     QCOMPARE(menu->actions()[1]->statusTip(), QString("2"));
     // A screen reader hears the lesson on the label and can open the menu with it.
-    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(g::CurrentFrame->SelLessonLabel);
-    g::CurrentFrame->SelLessonLabel->setText("Hoshi第2课");
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(g::currentFrame->lessonMenuLabel);
+    g::currentFrame->lessonMenuLabel->setText("Hoshi第2课");
     QCOMPARE(label->text(QAccessible::Name), QString("选择课程：Hoshi第2课"));
     label->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(menu->isVisible());
@@ -387,7 +387,7 @@ void TestShell::lessonMenuItemsAndChoice()
     m_audio->playClip("KZ1D0101001", 0, true);
     QCOMPARE(player().GetPlayerStatus(2), 1);
     menu->actions().last()->trigger();
-    QCOMPARE(g::CurrentFrame->Lesson, captions.last());
+    QCOMPARE(g::currentFrame->currentLesson, captions.last());
     QCOMPARE(player().GetPlayerStatus(2), 0);
     // The text frame lists the text catalogue.
     m_main->sideBar()->openFrame()->button("BarButton4")->click();
@@ -472,7 +472,7 @@ void TestShell::closingEndsWhenTheReleaseFails()
     m_fixture->asked.clear();
     QVERIFY(m_main->close());
     QVERIFY(!m_main->isVisible());
-    QVERIFY(!g::CurrentFrame);
+    QVERIFY(!g::currentFrame);
     QCOMPARE(m_fixture->asked.size(), 2); // the exit question, then the failure
     QCOMPARE(m_fixture->asked[1].icon, QMessageBox::Critical);
     QCOMPARE(m_fixture->asked[1].text, QStringLiteral("未能保存：无法写入 /nowhere"));
@@ -533,7 +533,7 @@ void TestShell::sessionEndClosesWithoutTheQuestion()
         }
     }
     QTRY_COMPARE(closed.count(), 1);
-    QVERIFY(!g::CurrentFrame);
+    QVERIFY(!g::currentFrame);
     QVERIFY(FakeFrame::log.contains("release WordFrame02 (current)"));
     QVERIFY(FakeFrame::log.contains("destroy WordFrame02"));
     QVERIFY(m_main->isHidden());

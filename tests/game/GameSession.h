@@ -13,8 +13,8 @@
 #include "audio/AudioService.h"
 #include "content/ContentDatabases.h"
 #include "game/GameBoard.h"
-#include "game/GameFrame1.h"
 #include "game/Module.h"
+#include "game/WordGameFrame.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -74,9 +74,9 @@ struct Session : ShellFixture
     }
 
     // Opens the game from the side bar and waits for the first round; the pauses are shortened.
-    GameFrame1 *open()
+    WordGameFrame *open()
     {
-        auto *f = qobject_cast<GameFrame1 *>(ShellFixture::open(1, QStringLiteral("BarButton5")));
+        auto *f = qobject_cast<WordGameFrame *>(ShellFixture::open(1, QStringLiteral("BarButton5")));
         if (!f)
             return nullptr;
         for (const char *name : {"Timer3", "Timer5", "Timer_Hint"})
@@ -87,19 +87,19 @@ struct Session : ShellFixture
     }
 };
 
-inline MatchCell *cell(GameFrame1 *f, CellRef ref)
+inline MatchCell *cell(WordGameFrame *f, CellRef ref)
 {
     const int number = ref.row + 1 + (ref.side == Side::Meaning ? RowsPerSide : 0);
     return f->findChild<MatchCell *>(QStringLiteral("Select_sPanel%1").arg(number, 2, 10, QLatin1Char('0')));
 }
 
-inline void click(GameFrame1 *f, CellRef ref)
+inline void click(WordGameFrame *f, CellRef ref)
 {
     MatchCell *c = cell(f, ref);
     QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
 }
 
-inline int meaningRowOf(GameFrame1 *f, int wordRow)
+inline int meaningRowOf(WordGameFrame *f, int wordRow)
 {
     const int pair = f->board().cell({Side::Word, wordRow}).pair;
     for (int row = 0; row < RowsPerSide; ++row)
@@ -108,7 +108,7 @@ inline int meaningRowOf(GameFrame1 *f, int wordRow)
     return -1;
 }
 
-inline QStringList wordTexts(GameFrame1 *f)
+inline QStringList wordTexts(WordGameFrame *f)
 {
     QStringList texts;
     for (int row = 0; row < f->board().pairCount(); ++row)
@@ -116,7 +116,7 @@ inline QStringList wordTexts(GameFrame1 *f)
     return texts;
 }
 
-inline void joinAll(GameFrame1 *f)
+inline void joinAll(WordGameFrame *f)
 {
     for (int row = 0; row < f->board().pairCount(); ++row) {
         click(f, {Side::Word, row});
@@ -124,12 +124,12 @@ inline void joinAll(GameFrame1 *f)
     }
 }
 
-inline QProgressBar *gauge(GameFrame1 *f)
+inline QProgressBar *gauge(WordGameFrame *f)
 {
     return f->findChild<QProgressBar *>(QStringLiteral("sGauge1"));
 }
 
-inline QCheckBox *box(GameFrame1 *f, int n)
+inline QCheckBox *box(WordGameFrame *f, int n)
 {
     return f->findChild<QCheckBox *>(QStringLiteral("sCheckBox%1").arg(n));
 }

@@ -29,7 +29,7 @@ void TestGameSink::everyClickedWordIsHeard()
 
     Session s;
     s.set(QStringLiteral("SoundTS"), 0); // no success sounds: only recordings reach the sink
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     const auto ms = [&](qint64 samples) { return samples * 1000 / capture.rate(); };
     // Quiet: the last 300 ms at the sink hold no sound (a word or the sound between rounds).

@@ -47,7 +47,7 @@ class CycleFrame : public WorkFrame
 {
 public:
     CycleFrame(Shell &shell, QWidget *parent) : WorkFrame(QStringLiteral("TextFrame01"), shell, parent) {}
-    void InitializationFrame() override { shell().autoPlay().take(this); }
+    void initializeFrame() override { shell().autoPlay().take(this); }
     void autoPlayClipDone() override { ++readingsDone; }
     void play()
     {
@@ -73,7 +73,7 @@ struct Session : ShellFixture
     {
         cfg::WordMini::JGTime.write(1);
         cfg::WordMini::SpeakTimes.write(1);
-        g::HintShowCount = 3; // no balloon unless a test asks for it
+        g::hintShowCount = 3; // no balloon unless a test asks for it
     }
     // Notes every clip and ends each after its clipMs, as a recording of that length would.
     FakeAudio &scripted() { return static_cast<FakeAudio &>(*audio); }
@@ -556,7 +556,7 @@ void TestMiniForm::frameAutoPlayFollowsItsClipsAfterTheStripCloses()
 void TestMiniForm::hintMenuByMouseAndKeysAndGrip()
 {
     Session s;
-    g::HintShowCount = 0;
+    g::hintShowCount = 0;
     MiniForm *strip = s.openStrip();
     QVERIFY(strip);
     auto *hint = strip->findChild<BalloonHint *>();

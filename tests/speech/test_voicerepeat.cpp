@@ -319,7 +319,7 @@ void TestVoiceRepeat::startPageShortcutOpensTheFrame()
     auto *shortcut = s.main->findChild<QToolButton *>(QStringLiteral("Main_SpeedButton_05"));
     QVERIFY(shortcut && shortcut->isEnabled());
     shortcut->click();
-    QTRY_VERIFY(qobject_cast<VoiceRepeatFrame *>(g::CurrentFrame.data()));
+    QTRY_VERIFY(qobject_cast<VoiceRepeatFrame *>(g::currentFrame.data()));
     QTRY_COMPARE(s.log().clips.size(), 1);
 }
 

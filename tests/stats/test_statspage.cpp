@@ -17,7 +17,7 @@
 #include "stats/StudyService.h"
 #include "stats/ValueScale.h"
 #include "words/Module.h"
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -127,9 +127,9 @@ void TestStatsPage::dueWordsReachTheStartPageAndTheReviewFrame()
     fx.main->show();
     due->setFocus();
     QTest::keyClick(due, Qt::Key_Return);
-    QTRY_VERIFY(qobject_cast<words::WordFrame02 *>(g::CurrentFrame.data()));
-    auto *frame = qobject_cast<words::WordFrame02 *>(g::CurrentFrame.data());
-    QCOMPARE(g::CurrentBarFrame->objectName(), QStringLiteral("BarFrame2"));
+    QTRY_VERIFY(qobject_cast<words::ReviewFrame *>(g::currentFrame.data()));
+    auto *frame = qobject_cast<words::ReviewFrame *>(g::currentFrame.data());
+    QCOMPARE(g::currentBarFrame->objectName(), QStringLiteral("BarFrame2"));
     QTRY_VERIFY(frame->workingTable()->isOpen());
     QCOMPARE(child<QComboBox>(frame, "sComboBox1")->currentText(), QStringLiteral("今日复习"));
     QTRY_COMPARE(tableCodes(frame->workingTable()),
@@ -170,7 +170,7 @@ void TestStatsPage::statsPageFromTheSideBar()
     QVERIFY(button && button->isEnabled());
     QCOMPARE(button->text(), QStringLiteral("学习统计"));
     button->click();
-    auto *page = qobject_cast<StatsPage *>(g::CurrentFrame.data());
+    auto *page = qobject_cast<StatsPage *>(g::currentFrame.data());
     QVERIFY(page);
     // A frame of the work area: nothing sticks out of the main window.
     QVERIFY(fx.main->workArea()->rect().contains(page->geometry()));

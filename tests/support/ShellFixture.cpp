@@ -32,10 +32,10 @@ ShellFixture::ShellFixture(Registration registerModules, std::unique_ptr<AudioSe
 
 ShellFixture::~ShellFixture()
 {
-    if (g::RetiredFrame)
-        main->releaseFrame(g::RetiredFrame);
-    if (g::CurrentFrame)
-        main->releaseFrame(g::CurrentFrame);
+    if (g::retiredFrame)
+        main->releaseFrame(g::retiredFrame);
+    if (g::currentFrame)
+        main->releaseFrame(g::currentFrame);
     delete main;
     delete about;
     shell.reset();
@@ -49,12 +49,12 @@ ShellFixture::~ShellFixture()
 WorkFrame *ShellFixture::open(int group, const QString &button)
 {
     main->openFrame({group, button});
-    return g::CurrentFrame;
+    return g::currentFrame;
 }
 
 void ShellFixture::closeFrame()
 {
-    main->releaseFrame(g::CurrentFrame);
+    main->releaseFrame(g::currentFrame);
 }
 
 void addFrameTool(hoshi::Shell &shell, const hoshi::BarSlot &slot, hoshi::Shell::FrameFactory create)

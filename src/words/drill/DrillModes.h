@@ -9,8 +9,8 @@
 namespace hoshi::words {
 
 enum class WordFrameKind {
-    FirstMemorisation, // WordFrame01: section WordCJ, store table UnFinishedWord1
-    Review,            // WordFrame02: section WordFX, store table UnFinishedWord2
+    FirstMemorisation, // FirstMemoFrame: section WordCJ, store table UnFinishedWord1
+    Review,            // ReviewFrame: section WordFX, store table UnFinishedWord2
 };
 
 // Mode numbers of the first-memorisation frame.

@@ -32,7 +32,7 @@ struct AnswerDecision
 // Checks the answer box's text against the current word of the working table and plays the
 // feedback sound through `audio` (when given). Decides only: the frame shows the picture, reveals the labels
 // and then either shows its end message or starts its result timer with `resultInterval`, whose tick removes
-// the word when right and puts it back when wrong (LearnWCQK).
+// the word when right and puts it back when wrong (removeOrRequeueCurrentWord).
 AnswerDecision checkTypedAnswer(const QString &typed, const TableCursor &wordTemp, AudioService *audio);
 
 // Path of ok.wav (right) or no.wav (wrong) in the program folder, or empty when the feedback

@@ -204,16 +204,16 @@ LoadOutcome loadWords(WordFrameKind kind, int mode, TableCursor &wordTemp, const
         const int rows = haveQuestions ? restoreFromStore(kind, wordTemp) : -1;
         if (rows >= 0) {
             out.restored = true;
-            out.RecCount = rows;
+            out.wordCount = rows;
             out.pendingQuestions = pending;
             if (kind == WordFrameKind::FirstMemorisation && mode == cjmode::FollowRead)
-                out.RecordWZ = cfg::WordCJ::RecordWZ.read();
+                out.restoreRow = cfg::WordCJ::RecordWZ.read();
             return out;
         }
         prompt.inform(StoreLostNote);
     }
     const LoadResult fresh = freshLoad(wordTemp, request, random);
-    out.RecCount = fresh.RecCount;
+    out.wordCount = fresh.wordCount;
     out.order = fresh.order;
     return out;
 }

@@ -52,9 +52,9 @@ void writePendingQuestions(const QStringList &rows);
 struct LoadOutcome
 {
     bool restored = false;
-    int RecCount = 0;             // words at this load (restore: the words that were left)
+    int wordCount = 0;            // words at this load (restore: the words that were left)
     QStringList order;            // fresh load: the order list
-    int RecordWZ = 0;             // follow-read restore: row to show (1-based)
+    int restoreRow = 0;           // follow-read restore: row to show (1-based)
     QStringList pendingQuestions; // listen-and-choose restore: the pending questions
 };
 

@@ -132,10 +132,10 @@ LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const Ra
         for (const QString &code : *request.soundCodes)
             if (const int row = rowOfCode.value(code))
                 result.order << QString::number(row);
-        result.RecCount = int(result.order.size());
+        result.wordCount = int(result.order.size());
     } else {
-        result.RecCount = source.recordCount();
-        result.order = drawOrder(result.RecCount, request.randomOrder, random);
+        result.wordCount = source.recordCount();
+        result.order = drawOrder(result.wordCount, request.randomOrder, random);
     }
 
     if (wordTemp.tableName() != WordTempTable)
@@ -144,7 +144,7 @@ LoadResult freshLoad(TableCursor &wordTemp, const LoadRequest &request, const Ra
     Database &db = wordTemp.database();
     recreateWordTemp(db);
 
-    if (result.RecCount > 0) {
+    if (result.wordCount > 0) {
         const QString key = ContentDatabases::instance().wordKey();
         Transaction tx(db);
         content::WorkingWordInsert insert(db, WordTempTable, WT::JapaneseFull,
@@ -243,11 +243,11 @@ QString romaText(const TableCursor &c)
     return romaText(currentValue(c, WT::Roma));
 }
 
-void LearnWCQK(TableCursor &wordTemp, bool BZ, bool &suppressFlag)
+void removeOrRequeueCurrentWord(TableCursor &wordTemp, bool remove, bool &suppressFlag)
 {
     if (!wordTemp.isOpen() || wordTemp.isEmpty())
         return;
-    if (BZ) {
+    if (remove) {
         wordTemp.deleteCurrent();
         return;
     }

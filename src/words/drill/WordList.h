@@ -53,7 +53,7 @@ void buildSourceQuery(Query &query, const LoadRequest &request);
 
 struct LoadResult
 {
-    int RecCount = 0;  // words loaded
+    int wordCount = 0; // words loaded
     QStringList order; // source row numbers in the order the working table was filled
 };
 
@@ -92,12 +92,12 @@ QString meaningText(const TableCursor &wordTemp);
 QString romaText(const TableCursor &wordTemp);
 
 // Queue operations on the current word.
-// BZ true (remove): deletes the current row; the following row, or the new last row,
+// `remove` true: deletes the current row; the following row, or the new last row,
 // becomes current (afterScroll shows it).
-// BZ false (put back): with `suppressFlag` set, the row is deleted and appended again with
+// `remove` false (put back): with `suppressFlag` set, the row is deleted and appended again with
 // the same nine data fields (afterScroll handlers that test the flag do nothing); then the
 // flag is cleared and the table goes to row 1, which shows that word.
 // Does nothing when the table has no rows.
-void LearnWCQK(TableCursor &wordTemp, bool BZ, bool &suppressFlag);
+void removeOrRequeueCurrentWord(TableCursor &wordTemp, bool remove, bool &suppressFlag);
 
 } // namespace hoshi::words

@@ -91,7 +91,7 @@ void loadWithRowsLeft(TableCursor &wordTemp, int left)
     freshLoad(wordTemp, request(QStringLiteral("Hoshi第5课")));
     bool suppress = false;
     while (wordTemp.rowCount() > left)
-        LearnWCQK(wordTemp, true, suppress);
+        removeOrRequeueCurrentWord(wordTemp, true, suppress);
     wordTemp.first();
 }
 
@@ -238,7 +238,7 @@ void TestDrill::filterShapes()
     Home home;
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     const LoadResult r = freshLoad(wordTemp, request(lesson, partIndex));
-    QCOMPARE(r.RecCount, rows);
+    QCOMPARE(r.wordCount, rows);
     QCOMPARE(wordTemp.rowCount(), rows);
     QStringList got = column(wordTemp, QStringLiteral("Lesson"));
     got.removeDuplicates();
@@ -252,7 +252,7 @@ void TestDrill::loadDecodesInTextbookOrder()
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     QSignalSpy scrolled(&wordTemp, &TableCursor::afterScroll);
     const LoadResult r = freshLoad(wordTemp, request(QStringLiteral("Hoshi第1课"), 1));
-    QCOMPARE(r.RecCount, 6);
+    QCOMPARE(r.wordCount, 6);
     QCOMPARE(r.order, (QStringList{"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(wordTemp.fieldNames(), (QStringList{"ID", "JapaneseFull", "HanZi", "JiaMing", "Roma", "CiXing",
                                                  "CiYi", "Lesson", "SoundCode", "GD_Flag"}));
@@ -278,7 +278,7 @@ void TestDrill::loadDecodesInTextbookOrder()
     QCOMPARE(wordTemp.valueAt(4, "CiYi").toString(), QStringLiteral("是，对"));
 
     // A second load replaces the table.
-    QCOMPARE(freshLoad(wordTemp, request(QStringLiteral("Hoshi第5课"))).RecCount, 5);
+    QCOMPARE(freshLoad(wordTemp, request(QStringLiteral("Hoshi第5课"))).wordCount, 5);
     QCOMPARE(wordTemp.rowCount(), 5);
     QCOMPARE(wordTemp.text("JapaneseFull"), QStringLiteral("一"));
 }
@@ -292,12 +292,12 @@ void TestDrill::soundCodesLoadInTheirOrder()
     LoadRequest due = request(QStringLiteral("Hoshi第1课"), 2, true);
     due.soundCodes = QStringList{"KZ1D0201003", "KZ1D9999001", "KZ1D0101002", "KZ1D0501001"};
     const LoadResult r = freshLoad(wordTemp, due);
-    QCOMPARE(r.RecCount, 3);
+    QCOMPARE(r.wordCount, 3);
     QCOMPARE(column(wordTemp, "SoundCode"), (QStringList{"KZ1D0201003", "KZ1D0101002", "KZ1D0501001"}));
     QCOMPARE(wordTemp.text("JiaMing"), QStringLiteral("ざっし"));
 
     due.soundCodes = QStringList();
-    QCOMPARE(freshLoad(wordTemp, due).RecCount, 0);
+    QCOMPARE(freshLoad(wordTemp, due).wordCount, 0);
     QCOMPARE(wordTemp.rowCount(), 0);
 }
 
@@ -311,7 +311,7 @@ void TestDrill::randomOrderLoadsEveryWordOnce()
     QSet<QStringList> orders;
     for (int i = 0; i < 8; ++i) {
         const LoadResult r = freshLoad(wordTemp, request(QStringLiteral("Hoshi第2课"), 2, true));
-        QCOMPARE(r.RecCount, 8);
+        QCOMPARE(r.wordCount, 8);
         QStringList sorted = r.order;
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
@@ -425,7 +425,7 @@ void TestDrill::putBackAndRemove()
     wordTemp.moveTo(2);
     const qint64 maxId = column(wordTemp, "ID").last().toLongLong();
     seen.clear();
-    LearnWCQK(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
     QVERIFY(!suppress);
     QCOMPARE(column(wordTemp, "SoundCode"), (QStringList{"KZ1D0101001", "KZ1D0101003", "KZ1D0101004",
                                                          "KZ1D0101005", "KZ1D0101006", "KZ1D0101002"}));
@@ -442,7 +442,7 @@ void TestDrill::putBackAndRemove()
     // A mark survives a put-back; a null part of speech too.
     wordTemp.moveTo(4); // はい, no part of speech
     wordTemp.setValue("GD_Flag", "1");
-    LearnWCQK(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
     QCOMPARE(wordTemp.valueAt(5, "SoundCode").toString(), QStringLiteral("KZ1D0101005"));
     QCOMPARE(wordTemp.valueAt(5, "GD_Flag").toString(), QStringLiteral("1"));
     QVERIFY(wordTemp.valueAt(5, "CiXing").isNull());
@@ -450,7 +450,7 @@ void TestDrill::putBackAndRemove()
     // Remove in the middle: the following row becomes current.
     wordTemp.moveTo(2);
     seen.clear();
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 5);
     QCOMPARE(wordTemp.recNo(), 2);
     QCOMPARE(seen, (QList<QPair<bool, QString>>{{false, "KZ1D0101004"}}));
@@ -458,7 +458,7 @@ void TestDrill::putBackAndRemove()
     // Remove the last row: the new last row becomes current.
     wordTemp.last();
     seen.clear();
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 4);
     QCOMPARE(wordTemp.recNo(), 4);
     QCOMPARE(seen, (QList<QPair<bool, QString>>{{false, "KZ1D0101002"}}));
@@ -470,7 +470,7 @@ void TestDrill::putBackOnlyWord()
     TableCursor wordTemp(dbname::Memory, WordTempTable);
     freshLoad(wordTemp, request(QStringLiteral("Hoshi第6课"), 0)); // two words
     bool suppress = false;
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 1);
     const QString word = wordTemp.text("SoundCode");
 
@@ -478,17 +478,17 @@ void TestDrill::putBackOnlyWord()
     bool shownUnsuppressed = false;
     connect(&wordTemp, &TableCursor::afterScroll, this,
             [&] { shownUnsuppressed = shownUnsuppressed || !suppress; });
-    LearnWCQK(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
     QCOMPARE(wordTemp.rowCount(), 1);
     QCOMPARE(wordTemp.recNo(), 1);
     QCOMPARE(wordTemp.text("SoundCode"), word);
     QVERIFY(shownUnsuppressed);
 
     // Removing the only word empties the table; further calls do nothing.
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 0);
-    LearnWCQK(wordTemp, false, suppress);
-    LearnWCQK(wordTemp, true, suppress);
+    removeOrRequeueCurrentWord(wordTemp, false, suppress);
+    removeOrRequeueCurrentWord(wordTemp, true, suppress);
     QCOMPARE(wordTemp.rowCount(), 0);
     QVERIFY(!suppress);
 }
@@ -547,7 +547,7 @@ void TestDrill::typedAnswer()
     for (int r = wordTemp.rowCount(); r >= 1; --r) {
         if (wordTemp.valueAt(r - 1, "JapaneseFull").toString() != word) {
             wordTemp.moveTo(r);
-            LearnWCQK(wordTemp, true, suppress);
+            removeOrRequeueCurrentWord(wordTemp, true, suppress);
         }
     }
     QCOMPARE(wordTemp.rowCount(), 1);
@@ -738,11 +738,11 @@ void TestDrill::resume()
         QCOMPARE(answerer.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
     }
     QCOMPARE(out.restored, restored);
-    QCOMPARE(out.RecCount, recCount);
+    QCOMPARE(out.wordCount, recCount);
     QCOMPARE(wordTemp.rowCount(), recCount);
     QCOMPARE(wordTemp.recNo(), 1);
     if (restored) {
-        QCOMPARE(cursorRows(wordTemp), kept); // done = RecCount - rows = 0
+        QCOMPARE(cursorRows(wordTemp), kept); // done = wordCount - rows = 0
         QVERIFY(out.order.isEmpty());
     } else {
         QCOMPARE(out.order.size(), 5);
@@ -750,7 +750,7 @@ void TestDrill::resume()
     if (restored && kind == WordFrameKind::Review && mode == fxmode::ListenChoose)
         QCOMPARE(out.pendingQuestions, pending);
     if (restored && kind == WordFrameKind::FirstMemorisation && mode == cjmode::FollowRead)
-        QCOMPARE(out.RecordWZ, current);
+        QCOMPARE(out.restoreRow, current);
 
     // The offer is made once.
     QCOMPARE(key(kind, progresskey::UnfinishedWZ), 1);
@@ -782,7 +782,7 @@ void TestDrill::missingStoreFallsBackToFreshLoad()
     LoadOutcome out =
         loadWords(cj, cjmode::Spelling, wordTemp, request(QStringLiteral("Hoshi第5课")), prompt);
     QVERIFY(!out.restored);
-    QCOMPARE(out.RecCount, 5);
+    QCOMPARE(out.wordCount, 5);
     QCOMPARE(wordTemp.rowCount(), 5);
     QCOMPARE(answerer.asked.size(), 2);
     QCOMPARE(answerer.asked[1].text, StoreLostNote);
@@ -792,7 +792,7 @@ void TestDrill::missingStoreFallsBackToFreshLoad()
     // Listen-and-choose without its pending-question file: the same.
     out = loadWords(fx, fxmode::ListenChoose, wordTemp, request(QStringLiteral("Hoshi第2课")), prompt);
     QVERIFY(!out.restored);
-    QCOMPARE(out.RecCount, 8);
+    QCOMPARE(out.wordCount, 8);
     QCOMPARE(answerer.asked.size(), 4);
     QCOMPARE(answerer.asked[3].text, StoreLostNote);
 }

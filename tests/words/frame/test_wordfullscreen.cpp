@@ -12,8 +12,8 @@
 #include "content/TableCursor.h"
 #include "reading/FullScreenForm.h"
 #include "reading/Module.h"
+#include "words/FirstMemoFrame.h"
 #include "words/Module.h"
-#include "words/WordFrame01.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -55,10 +55,10 @@ struct Session : ShellFixture
     {}
 
     // Opens the frame on `lesson` and waits for the browse page's first load.
-    words::WordFrame01 *open(const QString &lesson)
+    words::FirstMemoFrame *open(const QString &lesson)
     {
         settings().WriteString(QStringLiteral("WordCJ"), QStringLiteral("Lesson"), lesson);
-        frame = qobject_cast<words::WordFrame01 *>(ShellFixture::open(1, QStringLiteral("BarButton1")));
+        frame = qobject_cast<words::FirstMemoFrame *>(ShellFixture::open(1, QStringLiteral("BarButton1")));
         return frame && waitLoaded() ? frame : nullptr;
     }
     bool waitLoaded()
@@ -84,11 +84,11 @@ struct Session : ShellFixture
     QAbstractButton *button(const char *name) const { return child<QAbstractButton>(frame, name); }
     QString pageText(const char *name) const { return child<QLabel>(frame, name)->text(); }
 
-    words::WordFrame01 *frame = nullptr;
+    words::FirstMemoFrame *frame = nullptr;
 };
 
 // The sound codes of the rows of the current load, in table order.
-QStringList rowCodes(words::WordFrame01 *f)
+QStringList rowCodes(words::FirstMemoFrame *f)
 {
     QStringList out;
     TableCursor *t = f->workingTable();

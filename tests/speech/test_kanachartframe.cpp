@@ -12,9 +12,9 @@
 #include "audio/SoundPlay.h"
 #include "audio/SoundRecorder.h"
 #include "content/ProgramFolder.h"
+#include "speech/KanaChartFrame.h"
 #include "speech/KanaContent.h"
 #include "speech/Module.h"
-#include "speech/VoiceFrame2.h"
 #include "speech/WaveformPanel.h"
 #include "widgets/ElidedComboBox.h"
 
@@ -42,13 +42,13 @@ struct Chart : ShellFixture
 {
     Chart() : ShellFixture(registerModule) {}
 
-    VoiceFrame2 *open()
+    KanaChartFrame *open()
     {
-        return qobject_cast<VoiceFrame2 *>(ShellFixture::open(0, QStringLiteral("BarButton2")));
+        return qobject_cast<KanaChartFrame *>(ShellFixture::open(0, QStringLiteral("BarButton2")));
     }
     template <typename T> T *find(const char *name) const
     {
-        return g::CurrentFrame ? g::CurrentFrame->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+        return g::currentFrame ? g::currentFrame->findChild<T *>(QString::fromLatin1(name)) : nullptr;
     }
     QString text(const char *label) const { return find<QLabel>(label)->text(); }
     void choose(const char *code) const
@@ -103,7 +103,7 @@ QStringList courseKanaCodes()
 
 } // namespace
 
-class TestVoiceFrame2 : public QObject
+class TestKanaChartFrame : public QObject
 {
     Q_OBJECT
 
@@ -111,7 +111,7 @@ private slots:
     void opensWithTheWholeChart()
     {
         Chart c;
-        VoiceFrame2 *f = c.open();
+        KanaChartFrame *f = c.open();
         QVERIFY(f);
         QCOMPARE(f->objectName(), QStringLiteral("VoiceFrame2"));
         QCOMPARE(f->placement(QSize(1000, 700)), QRect(98, 37, 804, 626));
@@ -148,7 +148,7 @@ private slots:
     void choosingAKanaShowsItsMaterialAndPlaysTheModel()
     {
         Chart c;
-        VoiceFrame2 *f = c.open();
+        KanaChartFrame *f = c.open();
         c.choose("001");
         QCOMPARE(f->chosenCode(), QStringLiteral("001"));
         QCOMPARE(c.text("Ping_Pan"), QStringLiteral("あ"));
@@ -188,7 +188,7 @@ private slots:
     void tabSwitchClearsTheKanaButReadAgainStillPlaysIt()
     {
         Chart c;
-        VoiceFrame2 *f = c.open();
+        KanaChartFrame *f = c.open();
         c.choose("047");
         QTRY_VERIFY(c.modelPanel()->hasWaveform());
         c.find<QTabWidget>("sPageControl2")->setCurrentIndex(2);
@@ -292,7 +292,7 @@ private slots:
         Chart c;
         c.main->resize(c.main->minimumSize());
         c.main->show();
-        VoiceFrame2 *f = c.open();
+        KanaChartFrame *f = c.open();
         QVERIFY(QTest::qWaitForWindowExposed(c.main));
         QCOMPARE(f->size(), QSize(804, 626));
         c.find<QTabWidget>("sPageControl1")->setCurrentIndex(1);
@@ -440,7 +440,7 @@ private slots:
     {
         REQUIRE_SOUND_SERVER(); // its loopback source is the input
         Chart c;
-        VoiceFrame2 *f = c.open();
+        KanaChartFrame *f = c.open();
         c.choose("001");
         SoundRecorder &rec = c.audio->recorder();
         QVERIFY(c.recordFor(1200));
@@ -465,7 +465,7 @@ private slots:
         Chart c;
         c.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(c.main));
-        VoiceFrame2 *f = c.open();
+        KanaChartFrame *f = c.open();
         const QStringList codes = courseKanaCodes();
         QVERIFY(codes.size() > 5);
         const quint32 seed = qEnvironmentVariableIsSet("HOSHI_CLICK_SEED")
@@ -550,5 +550,5 @@ private slots:
     }
 };
 
-HOSHI_TEST_MAIN(TestVoiceFrame2)
-#include "test_voiceframe2.moc"
+HOSHI_TEST_MAIN(TestKanaChartFrame)
+#include "test_kanachartframe.moc"

@@ -1,4 +1,4 @@
-#include "speech/VoiceFrame3.h"
+#include "speech/KanaQuizFrame.h"
 
 #include "app/AboutForm.h"
 #include "app/MainForm.h"
@@ -72,7 +72,7 @@ void setShown(QLabel *label, const QString &text)
 
 } // namespace
 
-VoiceFrame3::VoiceFrame3(Shell &shell, QWidget *parent)
+KanaQuizFrame::KanaQuizFrame(Shell &shell, QWidget *parent)
     : WorkFrame(QStringLiteral("VoiceFrame3"), shell, parent), m_tick(markPicture(true)),
       m_cross(markPicture(false)), m_draw(randomDraw())
 {
@@ -113,17 +113,17 @@ VoiceFrame3::VoiceFrame3(Shell &shell, QWidget *parent)
     m_writeTimer.setInterval(1);
     m_writePauseTimer.setInterval(2000);
     m_peekTimer.setInterval(2000);
-    connect(&m_roundTimer, &QTimer::timeout, this, &VoiceFrame3::startRound);
-    connect(&m_chooseTimer, &QTimer::timeout, this, &VoiceFrame3::askChooseQuestion);
-    connect(&m_choicePauseTimer, &QTimer::timeout, this, &VoiceFrame3::afterChoicePause);
+    connect(&m_roundTimer, &QTimer::timeout, this, &KanaQuizFrame::startRound);
+    connect(&m_chooseTimer, &QTimer::timeout, this, &KanaQuizFrame::askChooseQuestion);
+    connect(&m_choicePauseTimer, &QTimer::timeout, this, &KanaQuizFrame::afterChoicePause);
     connect(&m_showRightTimer, &QTimer::timeout, this, [this] { showMark(m_choices.rightPosition, true); });
-    connect(&m_endTimer, &QTimer::timeout, this, &VoiceFrame3::endRound);
-    connect(&m_writeTimer, &QTimer::timeout, this, &VoiceFrame3::askWriteQuestion);
-    connect(&m_writePauseTimer, &QTimer::timeout, this, &VoiceFrame3::afterWrittenPause);
-    connect(&m_peekTimer, &QTimer::timeout, this, &VoiceFrame3::onPeekOver);
+    connect(&m_endTimer, &QTimer::timeout, this, &KanaQuizFrame::endRound);
+    connect(&m_writeTimer, &QTimer::timeout, this, &KanaQuizFrame::askWriteQuestion);
+    connect(&m_writePauseTimer, &QTimer::timeout, this, &KanaQuizFrame::afterWrittenPause);
+    connect(&m_peekTimer, &QTimer::timeout, this, &KanaQuizFrame::onPeekOver);
 }
 
-void VoiceFrame3::buildOptionBar(QWidget *bar)
+void KanaQuizFrame::buildOptionBar(QWidget *bar)
 {
     auto *grid = new QGridLayout(bar);
     grid->setContentsMargins(8, 4, 8, 4);
@@ -195,13 +195,13 @@ void VoiceFrame3::buildOptionBar(QWidget *bar)
         if (on)
             onScriptToggled();
     });
-    connect(m_contentCombo, &QComboBox::currentIndexChanged, this, &VoiceFrame3::onContentChanged);
+    connect(m_contentCombo, &QComboBox::currentIndexChanged, this, &KanaQuizFrame::onContentChanged);
     for (QCheckBox *box :
          {m_randomBox, m_soundPromptBox, m_scriptPromptBox, m_romanPromptBox, m_rightPromptBox})
         connect(box, &QCheckBox::toggled, this, [this, box] { onOptionToggled(box); });
 }
 
-QWidget *VoiceFrame3::buildChoosePage()
+QWidget *KanaQuizFrame::buildChoosePage()
 {
     auto *page = new QWidget(m_pages);
     auto *layout = new QVBoxLayout(page);
@@ -269,11 +269,11 @@ QWidget *VoiceFrame3::buildChoosePage()
     m_chooseReadButton->setFont(chineseFont(10));
     bottom->addWidget(m_chooseReadButton);
     layout->addLayout(bottom);
-    connect(m_chooseReadButton, &QPushButton::clicked, this, &VoiceFrame3::playQuestion);
+    connect(m_chooseReadButton, &QPushButton::clicked, this, &KanaQuizFrame::playQuestion);
     return page;
 }
 
-QWidget *VoiceFrame3::buildWritePage()
+QWidget *KanaQuizFrame::buildWritePage()
 {
     auto *page = new QWidget(m_pages);
     auto *layout = new QVBoxLayout(page);
@@ -349,13 +349,13 @@ QWidget *VoiceFrame3::buildWritePage()
     answerRow->addWidget(m_answerEdit, 1);
     layout->addLayout(answerRow);
 
-    connect(m_writeReadButton, &QPushButton::clicked, this, &VoiceFrame3::playQuestion);
-    connect(m_peekButton, &QToolButton::clicked, this, &VoiceFrame3::onPeekClicked);
-    connect(m_answerEdit, &QLineEdit::returnPressed, this, &VoiceFrame3::onAnswerEntered);
+    connect(m_writeReadButton, &QPushButton::clicked, this, &KanaQuizFrame::playQuestion);
+    connect(m_peekButton, &QToolButton::clicked, this, &KanaQuizFrame::onPeekClicked);
+    connect(m_answerEdit, &QLineEdit::returnPressed, this, &KanaQuizFrame::onAnswerEntered);
     return page;
 }
 
-void VoiceFrame3::InitializationFrame()
+void KanaQuizFrame::initializeFrame()
 {
     m_filling = true;
     m_mode = quizsettings::mode();
@@ -371,17 +371,17 @@ void VoiceFrame3::InitializationFrame()
     AboutForm::emptyFolder(programPath(QStringLiteral("Temp")));
 }
 
-QString VoiceFrame3::practisedText(const KanaRecord &kana) const
+QString KanaQuizFrame::practisedText(const KanaRecord &kana) const
 {
     return m_hiraganaRadio->isChecked() ? kana.hiragana : kana.katakana;
 }
 
-QString VoiceFrame3::otherText(const KanaRecord &kana) const
+QString KanaQuizFrame::otherText(const KanaRecord &kana) const
 {
     return m_hiraganaRadio->isChecked() ? kana.katakana : kana.hiragana;
 }
 
-bool VoiceFrame3::soundsLike(int a, int b) const
+bool KanaQuizFrame::soundsLike(int a, int b) const
 {
     if (a < 1 || b < 1 || a > m_round.size() || b > m_round.size())
         return false;
@@ -389,7 +389,7 @@ bool VoiceFrame3::soundsLike(int a, int b) const
     return !ra.isEmpty() && ra == m_round[b - 1].roman;
 }
 
-void VoiceFrame3::startRound()
+void KanaQuizFrame::startRound()
 {
     m_filling = true;
     for (QTimer *t : {&m_chooseTimer, &m_choicePauseTimer, &m_showRightTimer, &m_endTimer, &m_writeTimer,
@@ -443,7 +443,7 @@ void VoiceFrame3::startRound()
     m_filling = false;
 }
 
-bool VoiceFrame3::loadQuestionSound(const KanaRecord &kana)
+bool KanaQuizFrame::loadQuestionSound(const KanaRecord &kana)
 {
     SoundPlay &player = audio().player();
     player.StopSound(ClipPlayer);
@@ -455,13 +455,13 @@ bool VoiceFrame3::loadQuestionSound(const KanaRecord &kana)
     return true;
 }
 
-void VoiceFrame3::playQuestion()
+void KanaQuizFrame::playQuestion()
 {
     if (m_question > 0)
         audio().player().PlaySound(ClipPlayer);
 }
 
-void VoiceFrame3::askChooseQuestion()
+void KanaQuizFrame::askChooseQuestion()
 {
     if (m_chooseQueue.isEmpty())
         return;
@@ -487,19 +487,19 @@ void VoiceFrame3::askChooseQuestion()
     playQuestion();
 }
 
-void VoiceFrame3::refreshHint()
+void KanaQuizFrame::refreshHint()
 {
     setShown(m_hintLabel, choiceHint(m_otherScript, m_roman, m_scriptPromptBox->isChecked(),
                                      m_romanPromptBox->isChecked()));
 }
 
-void VoiceFrame3::hideMarks()
+void KanaQuizFrame::hideMarks()
 {
     for (QLabel *mark : m_marks)
         mark->hide();
 }
 
-void VoiceFrame3::showMark(int position, bool right)
+void KanaQuizFrame::showMark(int position, bool right)
 {
     QLabel *mark = m_marks[size_t(position)];
     mark->setPixmap(right ? m_tick : m_cross);
@@ -507,13 +507,13 @@ void VoiceFrame3::showMark(int position, bool right)
     mark->show();
 }
 
-void VoiceFrame3::showChoices(bool visible)
+void KanaQuizFrame::showChoices(bool visible)
 {
     for (QLabel *l : m_choiceLabels)
         l->setVisible(visible);
 }
 
-void VoiceFrame3::onChoiceClicked(int position)
+void KanaQuizFrame::onChoiceClicked(int position)
 {
     if (!m_questionOpen)
         return;
@@ -533,14 +533,14 @@ void VoiceFrame3::onChoiceClicked(int position)
         m_showRightTimer.start();
 }
 
-void VoiceFrame3::playFeedback(bool right)
+void KanaQuizFrame::playFeedback(bool right)
 {
     const QString path = programPath(right ? QStringLiteral("ok.wav") : QStringLiteral("no.wav"));
     if (m_soundPromptBox->isChecked() && QFile::exists(path))
         audio().playFile(AudioService::Channel::Effect, path);
 }
 
-void VoiceFrame3::afterChoice(bool right)
+void KanaQuizFrame::afterChoice(bool right)
 {
     m_chooseQueue.answered(right);
     playFeedback(right);
@@ -556,14 +556,14 @@ void VoiceFrame3::afterChoice(bool right)
     m_choicePauseTimer.start();
 }
 
-void VoiceFrame3::afterChoicePause()
+void KanaQuizFrame::afterChoicePause()
 {
     hideMarks();
     showChoices(false);
     m_chooseTimer.start();
 }
 
-void VoiceFrame3::askWriteQuestion()
+void KanaQuizFrame::askWriteQuestion()
 {
     if (m_writeQueue.isEmpty()) {
         for (QLabel *l : {m_writeScriptHint, m_writeRomanHint, m_answerLabel})
@@ -593,7 +593,7 @@ void VoiceFrame3::askWriteQuestion()
     playQuestion();
 }
 
-void VoiceFrame3::onAnswerEntered()
+void KanaQuizFrame::onAnswerEntered()
 {
     if (m_answerJudged)
         return;
@@ -625,7 +625,7 @@ void VoiceFrame3::onAnswerEntered()
     m_writePauseTimer.start();
 }
 
-void VoiceFrame3::afterWrittenPause()
+void KanaQuizFrame::afterWrittenPause()
 {
     m_writeTick->hide();
     m_writeCross->hide();
@@ -633,7 +633,7 @@ void VoiceFrame3::afterWrittenPause()
     m_writeTimer.start();
 }
 
-void VoiceFrame3::onPeekClicked()
+void KanaQuizFrame::onPeekClicked()
 {
     if (m_answerJudged || m_expected.isEmpty())
         return;
@@ -642,7 +642,7 @@ void VoiceFrame3::onPeekClicked()
     m_peekTimer.start();
 }
 
-void VoiceFrame3::onPeekOver()
+void KanaQuizFrame::onPeekOver()
 {
     if (m_answerJudged)
         return;
@@ -650,7 +650,7 @@ void VoiceFrame3::onPeekOver()
     playQuestion();
 }
 
-void VoiceFrame3::endRound()
+void KanaQuizFrame::endRound()
 {
     const QString content =
         QStringLiteral("「") + m_contentCombo->currentText().trimmed() + QStringLiteral("」");
@@ -662,7 +662,7 @@ void VoiceFrame3::endRound()
     m_roundTimer.start();
 }
 
-void VoiceFrame3::onModeToggled()
+void KanaQuizFrame::onModeToggled()
 {
     if (m_filling)
         return;
@@ -673,7 +673,7 @@ void VoiceFrame3::onModeToggled()
     startRound();
 }
 
-void VoiceFrame3::onScriptToggled()
+void KanaQuizFrame::onScriptToggled()
 {
     m_scriptPromptBox->setText(m_hiraganaRadio->isChecked() ? QStringLiteral("片假名提示")
                                                             : QStringLiteral("平假名提示"));
@@ -682,7 +682,7 @@ void VoiceFrame3::onScriptToggled()
     startRound();
 }
 
-void VoiceFrame3::onContentChanged()
+void KanaQuizFrame::onContentChanged()
 {
     // The chosen group is not stored: the next opening shows the stored index again.
     if (m_filling)
@@ -690,7 +690,7 @@ void VoiceFrame3::onContentChanged()
     startRound();
 }
 
-QuizOption VoiceFrame3::optionOf(QCheckBox *box) const
+QuizOption KanaQuizFrame::optionOf(QCheckBox *box) const
 {
     if (box == m_randomBox)
         return QuizOption::Random;
@@ -703,7 +703,7 @@ QuizOption VoiceFrame3::optionOf(QCheckBox *box) const
     return QuizOption::RightPrompt;
 }
 
-void VoiceFrame3::onOptionToggled(QCheckBox *box)
+void KanaQuizFrame::onOptionToggled(QCheckBox *box)
 {
     if (m_filling)
         return;

@@ -1,6 +1,6 @@
 // The dictation drill: the learner hears a word, with the romanisation and meaning or less as a
 // hint, and types it; a wrong word comes back after the others.
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 #include "words/drill/TypedAnswer.h"
 
 #include "app/MessageBox.h"
@@ -18,7 +18,7 @@
 
 namespace hoshi::words {
 
-void WordFrame02::applyDictationLevel()
+void ReviewFrame::applyDictationLevel()
 {
     int level = 0;
     for (int i = 0; i < int(m_levelButtons.size()); ++i)
@@ -33,7 +33,7 @@ void WordFrame02::applyDictationLevel()
     m_dictMeaning->setVisible(level <= 2);
 }
 
-void WordFrame02::onDictationLevelClicked(int level)
+void ReviewFrame::onDictationLevelClicked(int level)
 {
     cfg::WordFX::TXie_Learn_Mode.write(level);
     // While a result shows, the answer stays revealed; the next word gets the new level.
@@ -43,7 +43,7 @@ void WordFrame02::onDictationLevelClicked(int level)
         m_answerBox->setFocus();
 }
 
-void WordFrame02::dictationShowWord(bool resumed)
+void ReviewFrame::dictationShowWord(bool resumed)
 {
     for (QLabel *l : {m_dictWord, m_dictRoma, m_dictMeaning, m_resultPicture})
         l->clear();
@@ -60,7 +60,7 @@ void WordFrame02::dictationShowWord(bool resumed)
     playCurrentWord();
 }
 
-void WordFrame02::onAnswerEntered()
+void ReviewFrame::onAnswerEntered()
 {
     // While the result shows, the answer is given: a second Enter changes nothing.
     if (m_dictationTimer->isActive() || m_initialising)
@@ -95,10 +95,10 @@ void WordFrame02::onAnswerEntered()
     m_dictationTimer->start();
 }
 
-void WordFrame02::onDictationResultTimer()
+void ReviewFrame::onDictationResultTimer()
 {
     m_dictationTimer->stop();
-    LearnWCQK(*m_wordTemp, m_dictationRight, m_suppressShow);
+    removeOrRequeueCurrentWord(*m_wordTemp, m_dictationRight, m_suppressShow);
 }
 
 } // namespace hoshi::words

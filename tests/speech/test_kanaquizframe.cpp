@@ -10,8 +10,8 @@
 #include "app/WorkFrame.h"
 #include "audio/AudioService.h"
 #include "speech/KanaChart.h"
+#include "speech/KanaQuizFrame.h"
 #include "speech/Module.h"
-#include "speech/VoiceFrame3.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,11 +37,11 @@ struct Quiz : ShellFixture
 {
     Quiz() : ShellFixture(registerModule) {}
 
-    VoiceFrame3 *open()
+    KanaQuizFrame *open()
     {
-        return qobject_cast<VoiceFrame3 *>(ShellFixture::open(0, QStringLiteral("BarButton3")));
+        return qobject_cast<KanaQuizFrame *>(ShellFixture::open(0, QStringLiteral("BarButton3")));
     }
-    VoiceFrame3 *frame() const { return qobject_cast<VoiceFrame3 *>(g::CurrentFrame.data()); }
+    KanaQuizFrame *frame() const { return qobject_cast<KanaQuizFrame *>(g::currentFrame.data()); }
     template <typename T> T *find(const QString &name) const { return frame()->findChild<T *>(name); }
     QString text(const QString &label) const { return find<QLabel>(label)->text(); }
     QTimer *timer(const char *name) const { return find<QTimer>(QString::fromLatin1(name)); }
@@ -101,7 +101,7 @@ Draw sequence(QList<int> values)
 
 } // namespace
 
-class TestVoiceFrame3 : public QObject
+class TestKanaQuizFrame : public QObject
 {
     Q_OBJECT
 
@@ -111,7 +111,7 @@ private slots:
     void chooseRoundAsksUntilEveryKanaIsRight()
     {
         Quiz q;
-        VoiceFrame3 *f = q.open();
+        KanaQuizFrame *f = q.open();
         QVERIFY(f);
         if (!f->questionOpen()) {
             q.choose(0); // before the first question
@@ -167,7 +167,7 @@ private slots:
     void marksAndPausesFollowTheRightAnswerHint()
     {
         Quiz q;
-        VoiceFrame3 *f = q.open();
+        KanaQuizFrame *f = q.open();
         QVERIFY(q.waitQuestion());
         // Choices: the right one and three distinct others.
         const KanaChoices c = f->choices();
@@ -219,7 +219,7 @@ private slots:
     void katakanaRoundShowsKatakanaChoices()
     {
         Quiz q;
-        VoiceFrame3 *f = q.open();
+        KanaQuizFrame *f = q.open();
         QVERIFY(q.waitQuestion());
         f->setDraw(sequence({})); // later rounds follow the random box: keep table order
         q.find<QRadioButton>("PianJia_RadioButton")->click();
@@ -252,7 +252,7 @@ private slots:
         Quiz q;
         q.main->resize(q.main->minimumSize());
         q.main->show();
-        VoiceFrame3 *f = q.open();
+        KanaQuizFrame *f = q.open();
         QVERIFY(QTest::qWaitForWindowExposed(q.main));
         QCOMPARE(f->size(), QSize(804, 626));
         QVERIFY(q.waitQuestion());
@@ -299,7 +299,7 @@ private slots:
         Quiz q;
         q.set(QStringLiteral("LXMode"), 1);
         q.set(QStringLiteral("PX_ContentIndex"), 2);
-        VoiceFrame3 *f = q.open();
+        KanaQuizFrame *f = q.open();
         QVERIFY(q.waitWriteQuestion());
         QCOMPARE(f->mode(), QuizMode::Write);
         QVERIFY(q.find<QRadioButton>("PX_RadioButton")->isChecked());
@@ -356,5 +356,5 @@ private slots:
     }
 };
 
-HOSHI_TEST_MAIN(TestVoiceFrame3)
-#include "test_voiceframe3.moc"
+HOSHI_TEST_MAIN(TestKanaQuizFrame)
+#include "test_kanaquizframe.moc"

@@ -12,7 +12,7 @@
 #include "content/ProgramFolder.h"
 #include "content/TableCursor.h"
 #include "words/Module.h"
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 #include "words/drill/UnfinishedStore.h"
 #include "words/drill/WordList.h"
 
@@ -42,7 +42,7 @@ const QString RecallPrompt = QStringLiteral(" 提示:听发音回想单词，点
 const QString JudgePrompt = QStringLiteral(" 听到的与所想的是否正确吗？");
 const QString ReadAloudPrompt = QStringLiteral("  请大声朗读三遍，并认真记忆！");
 
-bool waitLoaded(WordFrame02 *f);
+bool waitLoaded(ReviewFrame *f);
 
 struct Session : ShellFixture
 {
@@ -56,9 +56,9 @@ struct Session : ShellFixture
 
     // Opens (or reopens, releasing the current one) the frame from the side bar and waits
     // for its first load.
-    WordFrame02 *open()
+    ReviewFrame *open()
     {
-        auto *frame = qobject_cast<WordFrame02 *>(ShellFixture::open(1, QStringLiteral("BarButton2")));
+        auto *frame = qobject_cast<ReviewFrame *>(ShellFixture::open(1, QStringLiteral("BarButton2")));
         if (frame && !waitLoaded(frame))
             return nullptr;
         return frame;
@@ -75,12 +75,12 @@ template <class T> T *child(QWidget *f, const char *name)
     return w;
 }
 
-QTimer *timer(WordFrame02 *f, const char *name)
+QTimer *timer(ReviewFrame *f, const char *name)
 {
     return child<QTimer>(f, name);
 }
 
-bool waitLoaded(WordFrame02 *f)
+bool waitLoaded(ReviewFrame *f)
 {
     return QTest::qWaitFor(
         [f] {
@@ -91,7 +91,7 @@ bool waitLoaded(WordFrame02 *f)
 }
 
 // Lets a running one-shot timer fire now.
-bool fireNow(WordFrame02 *f, const char *name)
+bool fireNow(ReviewFrame *f, const char *name)
 {
     QTimer *t = timer(f, name);
     if (!t->isActive())
@@ -100,34 +100,34 @@ bool fireNow(WordFrame02 *f, const char *name)
     return QTest::qWaitFor([t] { return !t->isActive(); }, 1000);
 }
 
-QString text(WordFrame02 *f, const char *name)
+QString text(ReviewFrame *f, const char *name)
 {
     return child<QLabel>(f, name)->text();
 }
 
-QString place(WordFrame02 *f, const char *name)
+QString place(ReviewFrame *f, const char *name)
 {
     return child<QPushButton>(f, name)->findChild<QLabel *>()->text();
 }
 
-QString currentKana(WordFrame02 *f)
+QString currentKana(ReviewFrame *f)
 {
     return f->workingTable()->text(QStringLiteral("JiaMing"));
 }
 
-QPushButton *option(WordFrame02 *f, int place)
+QPushButton *option(ReviewFrame *f, int place)
 {
     static const char *names[] = {"sSpeedButton_A", "sSpeedButton_B", "sSpeedButton_C", "sSpeedButton_D"};
     return child<QPushButton>(f, names[place]);
 }
 
-QString optionText(WordFrame02 *f, int place)
+QString optionText(ReviewFrame *f, int place)
 {
     static const char *names[] = {"sLabel_A", "sLabel_B", "sLabel_C", "sLabel_D"};
     return text(f, names[place]);
 }
 
-bool markShown(WordFrame02 *f, int place)
+bool markShown(ReviewFrame *f, int place)
 {
     static const char *names[] = {"Image_A", "Image_B", "Image_C", "Image_D"};
     QLabel *mark = child<QLabel>(f, names[place]);
@@ -135,7 +135,7 @@ bool markShown(WordFrame02 *f, int place)
 }
 
 // The meaning shown for a row in listen-and-choose.
-QString meaningOfRow(WordFrame02 *f, int row)
+QString meaningOfRow(ReviewFrame *f, int row)
 {
     TableCursor *t = f->workingTable();
     const QVariant pos = t->valueAt(row - 1, QStringLiteral("CiXing"));
@@ -143,9 +143,9 @@ QString meaningOfRow(WordFrame02 *f, int row)
     return pos.isNull() ? meaning : QStringLiteral("[%1] %2").arg(pos.toString(), meaning);
 }
 
-WordFrame02 *openInMode(Session &s, int mode)
+ReviewFrame *openInMode(Session &s, int mode)
 {
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     if (!f)
         return nullptr;
     if (mode != 1) {
@@ -159,7 +159,7 @@ WordFrame02 *openInMode(Session &s, int mode)
 
 } // namespace
 
-class TestWordFrame02 : public QObject
+class TestReviewFrame : public QObject
 {
     Q_OBJECT
 
@@ -188,14 +188,14 @@ private slots:
     void everyCourseWordFitsAtMinimumSize();
 };
 
-void TestWordFrame02::opensInRecallWithStoredOptions()
+void TestReviewFrame::opensInRecallWithStoredOptions()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
     s.set(QStringLiteral("RandomOrder"), 0);
     s.set(QStringLiteral("Learn_3"), 1);
     s.set(QStringLiteral("Mute"), 1);
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     QVERIFY(f);
     QCOMPARE(f->objectName(), QStringLiteral("WordFrame02"));
     QCOMPARE(f->mode(), 1);
@@ -208,9 +208,9 @@ void TestWordFrame02::opensInRecallWithStoredOptions()
     QCOMPARE(text(f, "sLabel7"), RecallPrompt);
     QCOMPARE(s.sound().codes(), QStringList{QStringLiteral("KZ1D0201001")});
     QVERIFY(place(f, "HX_DispLabel").isEmpty());
-    QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton1")), 1);
-    QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton2")), 0);
-    QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, "sSpeedButton3")), 2);
+    QCOMPARE(ReviewFrame::modeImage(child<QToolButton>(f, "sSpeedButton1")), 1);
+    QCOMPARE(ReviewFrame::modeImage(child<QToolButton>(f, "sSpeedButton2")), 0);
+    QCOMPARE(ReviewFrame::modeImage(child<QToolButton>(f, "sSpeedButton3")), 2);
     // Recall has no mute choice: the stored one stays, the words are heard.
     QVERIFY(!child<QCheckBox>(f, "sCheckBox2")->isEnabled());
     QVERIFY(!child<QCheckBox>(f, "sCheckBox2")->isChecked());
@@ -218,11 +218,11 @@ void TestWordFrame02::opensInRecallWithStoredOptions()
     QCOMPARE(s.get(QStringLiteral("UnfinishedWZ")), QStringLiteral("1"));
 }
 
-void TestWordFrame02::completedLessonShowsTheMessage()
+void TestReviewFrame::completedLessonShowsTheMessage()
 {
     Session s;
     s.set(QStringLiteral("FinishProgress"), 2);
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     QVERIFY(f);
     QCOMPARE(f->mode(), 1);
     QCOMPARE(s.asked.size(), 1);
@@ -230,13 +230,13 @@ void TestWordFrame02::completedLessonShowsTheMessage()
     QCOMPARE(s.asked[0].text, QStringLiteral("Hoshi第1课 在单词复习中已学习完！可选择新内容进行学习。"));
     QCOMPARE(s.asked[0].icon, QMessageBox::Warning);
     for (const char *b : {"sSpeedButton1", "sSpeedButton2", "sSpeedButton3"})
-        QCOMPARE(WordFrame02::modeImage(child<QToolButton>(f, b)), 2);
+        QCOMPARE(ReviewFrame::modeImage(child<QToolButton>(f, b)), 2);
 }
 
-void TestWordFrame02::recallUncoversAndJudges()
+void TestReviewFrame::recallUncoversAndJudges()
 {
     Session s;
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     QVERIFY(f);
     auto *pages = child<QStackedWidget>(f, "sPageControl2");
     QCOMPARE(currentKana(f), QStringLiteral("わたし"));
@@ -290,11 +290,11 @@ void TestWordFrame02::recallUncoversAndJudges()
     QVERIFY(s.asked.isEmpty());
 }
 
-void TestWordFrame02::recallEndLeadsToListenAndChoose()
+void TestReviewFrame::recallEndLeadsToListenAndChoose()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     QVERIFY(f);
     s.answer = QMessageBox::Ok;
     while (s.asked.isEmpty()) {
@@ -314,10 +314,10 @@ void TestWordFrame02::recallEndLeadsToListenAndChoose()
     QVERIFY(!optionText(f, 0).isEmpty());
 }
 
-void TestWordFrame02::chooseOptionsAreOtherWordsAtEveryPlace()
+void TestReviewFrame::chooseOptionsAreOtherWordsAtEveryPlace()
 {
     Session s;
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     QCOMPARE(text(f, "sPanel_DispTS"), QStringLiteral("单词:"));
     QSet<int> rightPlaces;
@@ -343,10 +343,10 @@ void TestWordFrame02::chooseOptionsAreOtherWordsAtEveryPlace()
     QCOMPARE(rightPlaces, (QSet<int>{0, 1, 2, 3}));
 }
 
-void TestWordFrame02::chooseAnswerMarksAndRequeues()
+void TestReviewFrame::chooseAnswerMarksAndRequeues()
 {
     Session s;
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     QCOMPARE(text(f, "TXuan_JSLabel"), QStringLiteral("完成:0"));
     QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:6"));
@@ -383,11 +383,11 @@ void TestWordFrame02::chooseAnswerMarksAndRequeues()
     QCOMPARE(f->choiceRound().pending().size(), 5);
 }
 
-void TestWordFrame02::chooseRoundOfFewerThanFourWords()
+void TestReviewFrame::chooseRoundOfFewerThanFourWords()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课")); // 单词1: two words
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     QCOMPARE(text(f, "TXuan_RecCount_Label"), QStringLiteral("总共:2"));
     const ChoiceQuestion q = f->choiceRound().question();
@@ -402,10 +402,10 @@ void TestWordFrame02::chooseRoundOfFewerThanFourWords()
     QCOMPARE(text(f, "sLabel_JS_ZQ"), QStringLiteral("1"));
 }
 
-void TestWordFrame02::chooseRestartsWithMeaningAndZeroCounts()
+void TestReviewFrame::chooseRestartsWithMeaningAndZeroCounts()
 {
     Session s;
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     // Choosing the word: the prompt is the meaning; a new round.
     child<QRadioButton>(f, "sRadioButton2")->click();
@@ -429,11 +429,11 @@ void TestWordFrame02::chooseRestartsWithMeaningAndZeroCounts()
     QCOMPARE(f->choiceRound().pending().size(), 6);
 }
 
-void TestWordFrame02::chooseRoundEndStartsANewRound()
+void TestReviewFrame::chooseRoundEndStartsANewRound()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     option(f, f->choiceRound().question().rightPlace)->click();
     QVERIFY(fireNow(f, "Timer2"));
@@ -450,7 +450,7 @@ void TestWordFrame02::chooseRoundEndStartsANewRound()
     QCOMPARE(text(f, "sLabel_JS_ZQ"), QStringLiteral("0"));
 }
 
-void TestWordFrame02::chooseCloseAndReopen_data()
+void TestReviewFrame::chooseCloseAndReopen_data()
 {
     QTest::addColumn<int>("answeredRight");
     QTest::addColumn<QString>("question"); // empty: none asked, a fresh round
@@ -458,12 +458,12 @@ void TestWordFrame02::chooseCloseAndReopen_data()
     QTest::newRow("4 pending") << 2 << QString();
 }
 
-void TestWordFrame02::chooseCloseAndReopen()
+void TestReviewFrame::chooseCloseAndReopen()
 {
     QFETCH(int, answeredRight);
     QFETCH(QString, question);
     Session s;
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     // A wrong answer first, so the pending order is not the load order.
     option(f, (f->choiceRound().question().rightPlace + 1) % 4)->click();
@@ -505,26 +505,26 @@ void TestWordFrame02::chooseCloseAndReopen()
     QCOMPARE(s.get(QStringLiteral("FinishProgress")), QStringLiteral("0"));
 }
 
-void TestWordFrame02::failedSaveSaysWhatIsLost()
+void TestReviewFrame::failedSaveSaysWhatIsLost()
 {
     Session s;
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     // A folder where the pending-question file goes: it cannot be written.
     QVERIFY(QDir().mkpath(pendingQuestionsFile()));
     s.closeFrame();
-    QVERIFY(!g::CurrentFrame);
+    QVERIFY(!g::currentFrame);
     QCOMPARE(s.asked.size(), 1);
     QVERIFY2(s.asked[0].text.startsWith(QStringLiteral("未能保存未学完的 6 个单词，下次将重新开始。")),
              qPrintable(s.asked[0].text));
     QVERIFY(s.get(QStringLiteral("FinishProgress")) != QStringLiteral("1")); // nothing offered next time
 }
 
-void TestWordFrame02::dictationPureListeningShowsNothingUntilAnswered()
+void TestReviewFrame::dictationPureListeningShowsNothingUntilAnswered()
 {
     Session s;
     s.set(QStringLiteral("TXie_Learn_Mode"), 3);
-    WordFrame02 *f = openInMode(s, 3);
+    ReviewFrame *f = openInMode(s, 3);
     QVERIFY(f);
     QVERIFY(child<QRadioButton>(f, "TXie_sRadioButton3")->isChecked());
     const auto shownAnything = [f] {
@@ -584,11 +584,11 @@ void TestWordFrame02::dictationPureListeningShowsNothingUntilAnswered()
     QCOMPARE(s.get(QStringLiteral("TXie_Learn_Mode")), QStringLiteral("1"));
 }
 
-void TestWordFrame02::dictationEndMessage()
+void TestReviewFrame::dictationEndMessage()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
-    WordFrame02 *f = openInMode(s, 3);
+    ReviewFrame *f = openInMode(s, 3);
     QVERIFY(f);
     auto *edit = child<QLineEdit>(f, "sEdit1");
     edit->setText(currentKana(f));
@@ -611,10 +611,10 @@ void TestWordFrame02::dictationEndMessage()
 }
 
 // The typed answer does not sit flush against its box's left edge.
-void TestWordFrame02::dictationAnswerStandsClearOfTheEdge()
+void TestReviewFrame::dictationAnswerStandsClearOfTheEdge()
 {
     Session s;
-    WordFrame02 *f = openInMode(s, 3);
+    ReviewFrame *f = openInMode(s, 3);
     QVERIFY(f);
     s.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.main));
@@ -634,11 +634,11 @@ void TestWordFrame02::dictationAnswerStandsClearOfTheEdge()
     QVERIFY2(ink >= 10, qPrintable(QStringLiteral("the text starts %1 px from the edge").arg(ink)));
 }
 
-void TestWordFrame02::optionsAreStoredAndReload()
+void TestReviewFrame::optionsAreStoredAndReload()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     QVERIFY(f);
     // The part list: the other word group reloads.
     auto *parts = child<QComboBox>(f, "sComboBox1");
@@ -666,10 +666,10 @@ void TestWordFrame02::optionsAreStoredAndReload()
     QCOMPARE(text(f, "HX_RecCount_Label"), QStringLiteral("总共:5"));
 }
 
-void TestWordFrame02::soundPlaysAndStopsOnModeChange()
+void TestReviewFrame::soundPlaysAndStopsOnModeChange()
 {
     Session s(std::make_unique<AudioService>()); // the real players
-    WordFrame02 *f = openInMode(s, 2);
+    ReviewFrame *f = openInMode(s, 2);
     QVERIFY(f);
     QTRY_VERIFY(s.audio->isPlaying(AudioService::Channel::Clip)); // the question's word
     option(f, (f->choiceRound().question().rightPlace + 1) % 4)->click();
@@ -680,7 +680,7 @@ void TestWordFrame02::soundPlaysAndStopsOnModeChange()
     QTRY_VERIFY(s.audio->isPlaying(AudioService::Channel::Clip)); // the dictation word
 }
 
-void TestWordFrame02::closeAndReopenDrill_data()
+void TestReviewFrame::closeAndReopenDrill_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("shownWord"); // the first word after the restore
@@ -688,13 +688,13 @@ void TestWordFrame02::closeAndReopenDrill_data()
     QTest::newRow("dictation") << 3 << QStringLiteral("二");
 }
 
-void TestWordFrame02::closeAndReopenDrill()
+void TestReviewFrame::closeAndReopenDrill()
 {
     QFETCH(int, mode);
     QFETCH(QString, shownWord);
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame02 *f = openInMode(s, mode);
+    ReviewFrame *f = openInMode(s, mode);
     QVERIFY(f);
     if (mode == 1) {
         child<QPushButton>(f, "HX_DispLabel")->click();
@@ -722,32 +722,32 @@ void TestWordFrame02::closeAndReopenDrill()
         QCOMPARE(text(f, "TXie_DispLabel"), shownWord);
 }
 
-void TestWordFrame02::startPageShortcutOpensTheFrame()
+void TestReviewFrame::startPageShortcutOpensTheFrame()
 {
     Session s;
     QToolButton *shortcut = s.main->findChild<QToolButton *>(QStringLiteral("Main_SpeedButton_01"));
     QVERIFY(shortcut);
     QVERIFY(shortcut->isEnabled());
     shortcut->click();
-    QTRY_VERIFY(qobject_cast<WordFrame02 *>(g::CurrentFrame));
-    QVERIFY(waitLoaded(qobject_cast<WordFrame02 *>(g::CurrentFrame)));
+    QTRY_VERIFY(qobject_cast<ReviewFrame *>(g::currentFrame));
+    QVERIFY(waitLoaded(qobject_cast<ReviewFrame *>(g::currentFrame)));
 }
 
 // The part list keeps its choice while the frame is closed, for the run of the program; a new
 // lesson starts on its first part, and a kept part the lesson does not have gives way to it.
-void TestWordFrame02::chosenPartIsKeptWhenReopened()
+void TestReviewFrame::chosenPartIsKeptWhenReopened()
 {
     Session s;
     s.answer = QMessageBox::No; // start afresh rather than continue the closed drill
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     QVERIFY(f);
-    const auto choose = [](WordFrame02 *f, ReviewPart part) {
+    const auto choose = [](ReviewFrame *f, ReviewPart part) {
         auto *parts = child<QComboBox>(f, "sComboBox1");
         parts->setCurrentIndex(parts->findData(int(part)));
         return waitLoaded(f);
     };
-    const auto firstWord = [](WordFrame02 *f) {
+    const auto firstWord = [](ReviewFrame *f) {
         return f->workingTable()->valueAt(0, QStringLiteral("SoundCode")).toString();
     };
     QCOMPARE(f->currentPart(), ReviewPart::Group1);
@@ -827,12 +827,12 @@ bool fits(QLabel *label, QWidget *frame, QString *why)
 
 } // namespace
 
-void TestWordFrame02::everyCourseWordFitsAtMinimumSize()
+void TestReviewFrame::everyCourseWordFitsAtMinimumSize()
 {
     const QList<CourseWord> words = courseWords();
     QVERIFY(words.size() > 300);
     Session s;
-    WordFrame02 *f = s.open();
+    ReviewFrame *f = s.open();
     QVERIFY(f);
     s.main->resize(s.main->minimumSize());
     s.main->show();
@@ -887,5 +887,5 @@ void TestWordFrame02::everyCourseWordFitsAtMinimumSize()
     }
 }
 
-HOSHI_TEST_MAIN(TestWordFrame02)
-#include "test_wordframe02.moc"
+HOSHI_TEST_MAIN(TestReviewFrame)
+#include "test_reviewframe.moc"

@@ -1,7 +1,7 @@
 // The listen-and-choose drill: the learner hears a word and picks its meaning (or, for a
 // shown meaning, the word) among up to four options; a wrong answer sends the question to the
 // end of the round.
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 #include "words/WordFrameArt.h"
 #include "words/drill/TypedAnswer.h"
 
@@ -38,7 +38,7 @@ const QString Letters[] = {QStringLiteral("A."), QStringLiteral("B."), QStringLi
 
 } // namespace
 
-QString WordFrame02::answerText(int row, Choice side)
+QString ReviewFrame::answerText(int row, Choice side)
 {
     const int at = row - 1;
     if (side == Choice::Meaning)
@@ -48,7 +48,7 @@ QString WordFrame02::answerText(int row, Choice side)
         accentedKana(m_wordTemp->valueAt(at, col::JiaMing), m_wordTemp->valueAt(at, col::SoundCode)));
 }
 
-void WordFrame02::clearChoiceTexts()
+void ReviewFrame::clearChoiceTexts()
 {
     m_promptText->clear();
     for (int place = 0; place < ChoiceQuestion::Places; ++place) {
@@ -57,7 +57,7 @@ void WordFrame02::clearChoiceTexts()
     }
 }
 
-void WordFrame02::showChoiceCounts()
+void ReviewFrame::showChoiceCounts()
 {
     m_rightCount->setText(QString::number(m_round.rightCount()));
     m_rightCount->setAccessibleName(QStringLiteral("正确：") + m_rightCount->text());
@@ -65,7 +65,7 @@ void WordFrame02::showChoiceCounts()
     m_wrongCount->setAccessibleName(QStringLiteral("错误：") + m_wrongCount->text());
 }
 
-void WordFrame02::onChoiceChanged(Choice choice)
+void ReviewFrame::onChoiceChanged(Choice choice)
 {
     m_choice = choice;
     for (QTimer *t : {m_questionTimer, m_nextQuestionTimer, m_rightMarkTimer, m_roundEndTimer})
@@ -86,7 +86,7 @@ void WordFrame02::onChoiceChanged(Choice choice)
         m_loadTimer->start();
 }
 
-void WordFrame02::startChoiceRound(const QStringList &rows)
+void ReviewFrame::startChoiceRound(const QStringList &rows)
 {
     clearChoiceTexts();
     clearMarks();
@@ -98,7 +98,7 @@ void WordFrame02::startChoiceRound(const QStringList &rows)
     m_questionTimer->start();
 }
 
-void WordFrame02::onQuestionTimer()
+void ReviewFrame::onQuestionTimer()
 {
     m_questionTimer->stop();
     audio().stopAndClose(AudioService::Channel::Clip);
@@ -125,12 +125,12 @@ void WordFrame02::onQuestionTimer()
     playWord(m_questionSound);
 }
 
-void WordFrame02::showPrompt()
+void ReviewFrame::showPrompt()
 {
     m_promptText->setVisible(m_showPromptBox->isChecked());
 }
 
-void WordFrame02::setMark(int place, bool right, bool shown)
+void ReviewFrame::setMark(int place, bool right, bool shown)
 {
     QLabel *mark = m_optionMarks[place];
     mark->setPixmap(right ? m_rightMark : m_wrongMark);
@@ -138,7 +138,7 @@ void WordFrame02::setMark(int place, bool right, bool shown)
     mark->setVisible(shown);
 }
 
-void WordFrame02::clearMarks()
+void ReviewFrame::clearMarks()
 {
     for (QLabel *mark : m_optionMarks) {
         mark->clear();
@@ -147,7 +147,7 @@ void WordFrame02::clearMarks()
     }
 }
 
-void WordFrame02::onOptionClicked(int place)
+void ReviewFrame::onOptionClicked(int place)
 {
     const std::optional<bool> right = m_round.answer(place);
     if (!right)
@@ -167,13 +167,13 @@ void WordFrame02::onOptionClicked(int place)
     m_rightMarkTimer->start();
 }
 
-void WordFrame02::onRightMarkTimer()
+void ReviewFrame::onRightMarkTimer()
 {
     m_rightMarkTimer->stop();
     setMark(m_round.question().rightPlace, true, true);
 }
 
-void WordFrame02::onNextQuestionTimer()
+void ReviewFrame::onNextQuestionTimer()
 {
     m_nextQuestionTimer->stop();
     clearChoiceTexts();
@@ -181,7 +181,7 @@ void WordFrame02::onNextQuestionTimer()
     m_questionTimer->start();
 }
 
-void WordFrame02::onRoundEndTimer()
+void ReviewFrame::onRoundEndTimer()
 {
     m_roundEndTimer->stop();
     showMessage(QStringLiteral("提示"),

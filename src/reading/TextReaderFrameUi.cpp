@@ -1,5 +1,5 @@
-// Construction of the text reader's controls; behaviour lives in TextFrame01.cpp.
-#include "reading/TextFrame01.h"
+// Construction of the text reader's controls; behaviour lives in TextReaderFrame.cpp.
+#include "reading/TextReaderFrame.h"
 #include "widgets/Fonts.h"
 #include "widgets/LessonLabel.h"
 
@@ -69,7 +69,7 @@ private:
 
 } // namespace
 
-void TextFrame01::buildControls()
+void TextReaderFrame::buildControls()
 {
     setFont(chineseFont(10));
     m_loadTimer = named(new QTimer(this), "Timer1");
@@ -94,7 +94,7 @@ void TextFrame01::buildControls()
     m_hint = named(new BalloonHint(this), "CnHintWindow1");
 }
 
-void TextFrame01::buildOptions()
+void TextReaderFrame::buildOptions()
 {
     auto *panel = named(new QFrame(this), "sPanel1");
     panel->setFrameShape(QFrame::StyledPanel);
@@ -104,9 +104,9 @@ void TextFrame01::buildOptions()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
 
-    SelLessonLabel = new LessonLabel(panel);
-    SelLessonLabel->setFont(chineseFont(11, true));
-    SelLessonLabel->installEventFilter(this);
+    lessonMenuLabel = new LessonLabel(panel);
+    lessonMenuLabel->setFont(chineseFont(11, true));
+    lessonMenuLabel->installEventFilter(this);
     m_partCombo = named(new QComboBox(panel), "sComboBox1");
     m_partCombo->setMinimumWidth(110);
     m_partCombo->setAccessibleName(QStringLiteral("学习内容"));
@@ -123,7 +123,7 @@ void TextFrame01::buildOptions()
     m_tempoSlider->setMinimumWidth(160);
 
     grid->addWidget(new QLabel(QStringLiteral("学习课程:"), panel), 0, 0);
-    grid->addWidget(SelLessonLabel, 0, 1);
+    grid->addWidget(lessonMenuLabel, 0, 1);
     grid->addWidget(caption(QStringLiteral("学习内容:"), m_partCombo, panel), 0, 2);
     grid->addWidget(m_partCombo, 0, 3);
     grid->addWidget(caption(QStringLiteral("发音次数:"), m_readingsSpin, panel), 0, 4);
@@ -137,7 +137,7 @@ void TextFrame01::buildOptions()
     grid->setColumnStretch(1, 1);
 }
 
-QWidget *TextFrame01::buildSentenceArea()
+QWidget *TextReaderFrame::buildSentenceArea()
 {
     auto *area = named(new QFrame(this), "SentenceArea");
     area->setFrameShape(QFrame::StyledPanel);
@@ -163,7 +163,7 @@ QWidget *TextFrame01::buildSentenceArea()
     return area;
 }
 
-QWidget *TextFrame01::buildButtons()
+QWidget *TextReaderFrame::buildButtons()
 {
     auto *row = new QWidget(this);
     auto *box = new QHBoxLayout(row);
@@ -195,7 +195,7 @@ QWidget *TextFrame01::buildButtons()
     return row;
 }
 
-void TextFrame01::buildSentenceList()
+void TextReaderFrame::buildSentenceList()
 {
     m_sentenceList = named(new QTableView(this), "DBGridEh1");
     m_model = new TableCursorModel(

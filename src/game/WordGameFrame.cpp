@@ -1,4 +1,4 @@
-#include "game/GameFrame1.h"
+#include "game/WordGameFrame.h"
 #include "game/GameBoard.h"
 #include "game/GameWords.h"
 #include "widgets/LessonLabel.h"
@@ -47,7 +47,8 @@ Database &memory()
 
 } // namespace
 
-GameFrame1::GameFrame1(Shell &shell, QWidget *parent) : WorkFrame(QStringLiteral("GameFrame1"), shell, parent)
+WordGameFrame::WordGameFrame(Shell &shell, QWidget *parent)
+    : WorkFrame(QStringLiteral("GameFrame1"), shell, parent)
 {
     buildControls();
     m_loadTimer = makeTimer("Timer1", 1, true);
@@ -56,21 +57,21 @@ GameFrame1::GameFrame1(Shell &shell, QWidget *parent) : WorkFrame(QStringLiteral
     m_countdownTimer = makeTimer("Timer4", 1000, false);
     m_gameEndTimer = makeTimer("Timer5", 1500, true);
     m_hintTimer = makeTimer("Timer_Hint", 2000, true);
-    connect(m_loadTimer, &QTimer::timeout, this, &GameFrame1::onLoadTimer);
-    connect(m_roundTimer, &QTimer::timeout, this, &GameFrame1::onRoundTimer);
-    connect(m_nextRoundTimer, &QTimer::timeout, this, &GameFrame1::onNextRoundTimer);
-    connect(m_countdownTimer, &QTimer::timeout, this, &GameFrame1::onCountdownTick);
-    connect(m_gameEndTimer, &QTimer::timeout, this, &GameFrame1::onGameEndTimer);
-    connect(m_hintTimer, &QTimer::timeout, this, &GameFrame1::onHintTimer);
+    connect(m_loadTimer, &QTimer::timeout, this, &WordGameFrame::onLoadTimer);
+    connect(m_roundTimer, &QTimer::timeout, this, &WordGameFrame::onRoundTimer);
+    connect(m_nextRoundTimer, &QTimer::timeout, this, &WordGameFrame::onNextRoundTimer);
+    connect(m_countdownTimer, &QTimer::timeout, this, &WordGameFrame::onCountdownTick);
+    connect(m_gameEndTimer, &QTimer::timeout, this, &WordGameFrame::onGameEndTimer);
+    connect(m_hintTimer, &QTimer::timeout, this, &WordGameFrame::onHintTimer);
 
-    connect(m_boardView, &GameBoard::cellClicked, this, &GameFrame1::onCellClicked);
-    connect(m_speakBox, &QCheckBox::toggled, this, &GameFrame1::onSpeakToggled);
-    connect(m_soundsBox, &QCheckBox::toggled, this, &GameFrame1::onSoundsToggled);
-    connect(m_iconsBox, &QCheckBox::toggled, this, &GameFrame1::onIconsToggled);
-    connect(m_unlimitedBox, &QCheckBox::toggled, this, &GameFrame1::onUnlimitedToggled);
+    connect(m_boardView, &GameBoard::cellClicked, this, &WordGameFrame::onCellClicked);
+    connect(m_speakBox, &QCheckBox::toggled, this, &WordGameFrame::onSpeakToggled);
+    connect(m_soundsBox, &QCheckBox::toggled, this, &WordGameFrame::onSoundsToggled);
+    connect(m_iconsBox, &QCheckBox::toggled, this, &WordGameFrame::onIconsToggled);
+    connect(m_unlimitedBox, &QCheckBox::toggled, this, &WordGameFrame::onUnlimitedToggled);
 }
 
-QTimer *GameFrame1::makeTimer(const char *name, int interval, bool singleShot)
+QTimer *WordGameFrame::makeTimer(const char *name, int interval, bool singleShot)
 {
     auto *timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(name));
@@ -79,7 +80,7 @@ QTimer *GameFrame1::makeTimer(const char *name, int interval, bool singleShot)
     return timer;
 }
 
-void GameFrame1::buildControls()
+void WordGameFrame::buildControls()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
@@ -116,14 +117,14 @@ void GameFrame1::buildControls()
     m_timeGauge->setMinimumWidth(140);
     auto *timeCaption = new QLabel(QStringLiteral("计    时:"), options);
 
-    SelLessonLabel = new LessonLabel(options);
-    SelLessonLabel->installEventFilter(this);
+    lessonMenuLabel = new LessonLabel(options);
+    lessonMenuLabel->installEventFilter(this);
     auto *lessonCaption = new QLabel(QStringLiteral("学习课程:"), options);
 
     // The lesson choice at the left, across both rows, with free room beside its name for the
     // first-use balloon; the options in the first row at the right, speed and time under them.
     grid->addWidget(lessonCaption, 0, 0, 2, 1);
-    grid->addWidget(SelLessonLabel, 0, 1, 2, 1);
+    grid->addWidget(lessonMenuLabel, 0, 1, 2, 1);
     grid->setColumnStretch(1, 1);
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(12);
@@ -145,7 +146,7 @@ void GameFrame1::buildControls()
     m_hint->setObjectName(QStringLiteral("CnHintWindow1"));
 }
 
-void GameFrame1::InitializationFrame()
+void WordGameFrame::initializeFrame()
 {
     m_initialising = true;
     m_icons.clear();
@@ -155,7 +156,7 @@ void GameFrame1::InitializationFrame()
         m_icons.append(icon);
     }
 
-    Lesson = openingLesson(
+    currentLesson = openingLesson(
         gamesettings::lesson(), lessonCatalogue(),
         [](const QString &lesson) { gamesettings::writeLesson(lesson, QString()); }, this);
     showLesson();
@@ -170,26 +171,26 @@ void GameFrame1::InitializationFrame()
     m_initialising = false;
 
     m_loadTimer->start();
-    if (g::HintShowCount < 9)
+    if (g::hintShowCount < 9)
         m_hintTimer->start();
 }
 
-void GameFrame1::selectLesson(const QString &lesson, const QString &parentCaption)
+void WordGameFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     m_unitName = parentCaption;
-    Lesson = lesson;
+    currentLesson = lesson;
     showLesson();
-    gamesettings::writeLesson(Lesson, m_unitName);
+    gamesettings::writeLesson(currentLesson, m_unitName);
     m_loadTimer->start();
 }
 
-void GameFrame1::showLesson()
+void WordGameFrame::showLesson()
 {
-    SelLessonLabel->setText(Lesson);
-    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
+    lessonMenuLabel->setText(currentLesson);
+    lessonMenuLabel->setAccessibleName(QStringLiteral("学习课程: ") + currentLesson);
 }
 
-void GameFrame1::onLoadTimer()
+void WordGameFrame::onLoadTimer()
 {
     m_loadTimer->stop();
     m_soundsBox->setEnabled(true);
@@ -198,11 +199,12 @@ void GameFrame1::onLoadTimer()
     m_options.gameTime = gamesettings::gameTime();
     resetGauge();
     ContentDatabases &dbs = ContentDatabases::instance();
-    loadLessonWords(dbs.database(dbname::WordText), memory(), dbs.wordKey(), Lesson, m_options.randomOrder);
+    loadLessonWords(dbs.database(dbname::WordText), memory(), dbs.wordKey(), currentLesson,
+                    m_options.randomOrder);
     m_roundTimer->start();
 }
 
-void GameFrame1::onRoundTimer()
+void WordGameFrame::onRoundTimer()
 {
     m_roundTimer->stop();
     m_countdown.reset(m_options.gameTime);
@@ -214,13 +216,13 @@ void GameFrame1::onRoundTimer()
     showBoard();
 }
 
-void GameFrame1::onNextRoundTimer()
+void WordGameFrame::onNextRoundTimer()
 {
     m_nextRoundTimer->stop();
     m_roundTimer->start();
 }
 
-void GameFrame1::onCellClicked(CellRef ref)
+void WordGameFrame::onCellClicked(CellRef ref)
 {
     const MatchBoard::ClickResult result = m_board.click(ref);
     using Kind = MatchBoard::ClickResult::Kind;
@@ -250,7 +252,7 @@ void GameFrame1::onCellClicked(CellRef ref)
     }
 }
 
-void GameFrame1::roundComplete()
+void WordGameFrame::roundComplete()
 {
     // The round is won: its countdown must not run out during the pause before the next one.
     m_countdownTimer->stop();
@@ -262,9 +264,9 @@ void GameFrame1::roundComplete()
     m_nextRoundTimer->start();
 }
 
-void GameFrame1::onCountdownTick()
+void WordGameFrame::onCountdownTick()
 {
-    if (g::CurrentFrame != this) {
+    if (g::currentFrame != this) {
         m_countdownTimer->stop();
         return;
     }
@@ -285,7 +287,7 @@ void GameFrame1::onCountdownTick()
     m_loadTimer->start();
 }
 
-void GameFrame1::onGameEndTimer()
+void WordGameFrame::onGameEndTimer()
 {
     m_gameEndTimer->stop();
     m_board.clear();
@@ -298,7 +300,7 @@ void GameFrame1::onGameEndTimer()
                 QMessageBox::Information, QMessageBox::Ok, this);
 }
 
-void GameFrame1::speakWord(const QString &soundCode)
+void WordGameFrame::speakWord(const QString &soundCode)
 {
     if (soundCode.isEmpty() || !m_speakBox->isChecked())
         return;
@@ -310,13 +312,13 @@ void GameFrame1::speakWord(const QString &soundCode)
     }
 }
 
-void GameFrame1::playEffect(const QString &file)
+void WordGameFrame::playEffect(const QString &file)
 {
     if (m_options.playSounds)
         audio().playFile(AudioService::Channel::Effect, programPath(file));
 }
 
-void GameFrame1::playEffectIfPresent(AudioService::Channel channel, const QString &file)
+void WordGameFrame::playEffectIfPresent(AudioService::Channel channel, const QString &file)
 {
     const QString path = programPath(file);
     if (!QFile::exists(path))
@@ -325,24 +327,24 @@ void GameFrame1::playEffectIfPresent(AudioService::Channel channel, const QStrin
     audio().playFile(channel, path);
 }
 
-void GameFrame1::resetGauge()
+void WordGameFrame::resetGauge()
 {
     m_timeGauge->setRange(0, m_options.gameTime);
     showSecondsLeft(m_options.gameTime);
 }
 
-void GameFrame1::showSecondsLeft(int seconds)
+void WordGameFrame::showSecondsLeft(int seconds)
 {
     m_timeGauge->setValue(seconds);
     m_timeGauge->setAccessibleName(QStringLiteral("计时: 剩余%1秒").arg(seconds));
 }
 
-void GameFrame1::showBoard()
+void WordGameFrame::showBoard()
 {
     m_boardView->showBoard(m_board, m_icons);
 }
 
-void GameFrame1::onSpeakToggled(bool on)
+void WordGameFrame::onSpeakToggled(bool on)
 {
     if (m_initialising)
         return;
@@ -350,7 +352,7 @@ void GameFrame1::onSpeakToggled(bool on)
     m_options.speakWords = on;
 }
 
-void GameFrame1::onSoundsToggled(bool on)
+void WordGameFrame::onSoundsToggled(bool on)
 {
     if (m_initialising)
         return;
@@ -358,7 +360,7 @@ void GameFrame1::onSoundsToggled(bool on)
     m_options.playSounds = on;
 }
 
-void GameFrame1::onIconsToggled(bool on)
+void WordGameFrame::onIconsToggled(bool on)
 {
     if (m_initialising)
         return;
@@ -367,7 +369,7 @@ void GameFrame1::onIconsToggled(bool on)
     m_boardView->setIconsShown(on);
 }
 
-void GameFrame1::onUnlimitedToggled(bool on)
+void WordGameFrame::onUnlimitedToggled(bool on)
 {
     if (!on)
         return;
@@ -376,24 +378,24 @@ void GameFrame1::onUnlimitedToggled(bool on)
     resetGauge();
 }
 
-void GameFrame1::onLessonLabelClicked()
+void WordGameFrame::onLessonLabelClicked()
 {
     m_hint->hide();
     popUpLessonMenu();
 }
 
-void GameFrame1::onHintTimer()
+void WordGameFrame::onHintTimer()
 {
     m_hintTimer->stop();
     if (FullScreenHost::fullScreenShowing())
         return;
-    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+    m_hint->showBeside(lessonMenuLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
-bool GameFrame1::eventFilter(QObject *watched, QEvent *event)
+bool WordGameFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == SelLessonLabel) {
+    if (watched == lessonMenuLabel) {
         if (event->type() == QEvent::MouseButtonRelease) {
             onLessonLabelClicked();
             return true;

@@ -26,13 +26,13 @@ namespace hoshi::game {
 
 class GameBoard;
 
-class GameFrame1 : public WorkFrame
+class WordGameFrame : public WorkFrame
 {
     Q_OBJECT
 public:
-    GameFrame1(Shell &shell, QWidget *parent = nullptr);
+    WordGameFrame(Shell &shell, QWidget *parent = nullptr);
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
     ReleaseActions releaseActions() const override { return Release::StopClipPlayer | Release::EmptyTemp; }

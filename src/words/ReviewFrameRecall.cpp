@@ -1,7 +1,7 @@
 // The recall drill: the learner hears a word, recalls it, uncovers the word and the meaning and
 // judges himself; a right word leaves the drill, a wrong one comes back after the others.
-#include "words/WordFrame02.h"
-#include "words/WordFrame02Place.h"
+#include "words/ReviewFrame.h"
+#include "words/ReviewFramePlace.h"
 
 #include "app/MessageBox.h"
 #include "app/StudyRecord.h"
@@ -22,12 +22,12 @@ const QString ReadAloudPrompt = QStringLiteral("  请大声朗读三遍，并认
 
 } // namespace
 
-void WordFrame02::setRecallPrompt(const QString &text)
+void ReviewFrame::setRecallPrompt(const QString &text)
 {
     showData(m_recallPrompt, text);
 }
 
-void WordFrame02::recallShowWord()
+void ReviewFrame::recallShowWord()
 {
     for (CoverPlace *place : {m_recallWord, m_recallRoma, m_recallMeaning})
         place->clearContent();
@@ -40,7 +40,7 @@ void WordFrame02::recallShowWord()
     playCurrentWord();
 }
 
-void WordFrame02::onPlaceActivated(RecallCover::Place place)
+void ReviewFrame::onPlaceActivated(RecallCover::Place place)
 {
     if (m_initialising || !m_wordTemp->isOpen() || m_wordTemp->isEmpty())
         return;
@@ -64,7 +64,7 @@ void WordFrame02::onPlaceActivated(RecallCover::Place place)
     }
 }
 
-void WordFrame02::onRightClicked()
+void ReviewFrame::onRightClicked()
 {
     if (m_judgePages->currentIndex() != 1 || !m_wordTemp->isOpen() || m_wordTemp->isEmpty())
         return;
@@ -85,13 +85,13 @@ void WordFrame02::onRightClicked()
         return;
     }
     bool unused = false;
-    LearnWCQK(*m_wordTemp, true, unused); // the next word is shown and played
+    removeOrRequeueCurrentWord(*m_wordTemp, true, unused); // the next word is shown and played
     m_judgePages->setCurrentIndex(0);
     setRecallPrompt(RecallPrompt);
     m_recallWord->setFocus();
 }
 
-void WordFrame02::onWrongClicked()
+void ReviewFrame::onWrongClicked()
 {
     if (m_judgePages->currentIndex() != 1)
         return;
@@ -102,13 +102,14 @@ void WordFrame02::onWrongClicked()
     playCurrentWord();
 }
 
-void WordFrame02::onNextClicked()
+void ReviewFrame::onNextClicked()
 {
     if (m_judgePages->currentIndex() != 2)
         return;
     m_judgePages->setCurrentIndex(0);
     setRecallPrompt(RecallPrompt);
-    LearnWCQK(*m_wordTemp, false, m_suppressShow); // the word goes to the end; row 1 is shown
+    removeOrRequeueCurrentWord(*m_wordTemp, false,
+                               m_suppressShow); // the word goes to the end; row 1 is shown
     m_recallWord->setFocus();
 }
 

@@ -1,4 +1,4 @@
-#include "reading/TextFrame01.h"
+#include "reading/TextReaderFrame.h"
 
 #include "app/Globals.h"
 #include "app/PauseInterval.h"
@@ -54,7 +54,7 @@ void setTextAndName(QLabel *label, const QString &text)
 
 } // namespace
 
-TextFrame01::TextFrame01(Shell &shell, QWidget *parent)
+TextReaderFrame::TextReaderFrame(Shell &shell, QWidget *parent)
     : WorkFrame(QStringLiteral("TextFrame01"), shell, parent)
 {
     m_cursor = new TableCursor(dbname::Memory, WorkingTable, this);
@@ -62,31 +62,31 @@ TextFrame01::TextFrame01(Shell &shell, QWidget *parent)
     connectControls();
 }
 
-TextFrame01::~TextFrame01() = default;
+TextReaderFrame::~TextReaderFrame() = default;
 
-void TextFrame01::connectControls()
+void TextReaderFrame::connectControls()
 {
-    connect(m_loadTimer, &QTimer::timeout, this, &TextFrame01::loadSentences);
-    connect(m_stepTimer, &QTimer::timeout, this, &TextFrame01::onStepTimeout);
-    connect(m_hintTimer, &QTimer::timeout, this, &TextFrame01::onHintTimeout);
-    connect(m_cursor, &TableCursor::afterScroll, this, &TextFrame01::onRowChanged);
+    connect(m_loadTimer, &QTimer::timeout, this, &TextReaderFrame::loadSentences);
+    connect(m_stepTimer, &QTimer::timeout, this, &TextReaderFrame::onStepTimeout);
+    connect(m_hintTimer, &QTimer::timeout, this, &TextReaderFrame::onHintTimeout);
+    connect(m_cursor, &TableCursor::afterScroll, this, &TextReaderFrame::onRowChanged);
 
-    connect(m_startButton, &QPushButton::clicked, this, &TextFrame01::onStartClicked);
-    connect(m_pauseButton, &QPushButton::clicked, this, &TextFrame01::onPauseClicked);
-    connect(m_stopButton, &QPushButton::clicked, this, &TextFrame01::onStopClicked);
-    connect(m_previousButton, &QPushButton::clicked, this, &TextFrame01::onPreviousClicked);
-    connect(m_nextButton, &QPushButton::clicked, this, &TextFrame01::onNextClicked);
+    connect(m_startButton, &QPushButton::clicked, this, &TextReaderFrame::onStartClicked);
+    connect(m_pauseButton, &QPushButton::clicked, this, &TextReaderFrame::onPauseClicked);
+    connect(m_stopButton, &QPushButton::clicked, this, &TextReaderFrame::onStopClicked);
+    connect(m_previousButton, &QPushButton::clicked, this, &TextReaderFrame::onPreviousClicked);
+    connect(m_nextButton, &QPushButton::clicked, this, &TextReaderFrame::onNextClicked);
     connect(m_fullScreenButton, &QToolButton::clicked, this, [] { openFullScreen(); });
 
     connect(m_partCombo, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_loading)
             m_loadTimer->start();
     });
-    connect(m_readingsSpin, &QSpinBox::valueChanged, this, &TextFrame01::onSpeakTimesChanged);
-    connect(m_pauseSpin, &QSpinBox::valueChanged, this, &TextFrame01::onPauseChanged);
-    connect(m_loopCheck, &QCheckBox::toggled, this, &TextFrame01::onLoopToggled);
-    connect(m_muteCheck, &QCheckBox::toggled, this, &TextFrame01::onMuteToggled);
-    connect(m_tempoSlider, &QSlider::valueChanged, this, &TextFrame01::onTempoChanged);
+    connect(m_readingsSpin, &QSpinBox::valueChanged, this, &TextReaderFrame::onSpeakTimesChanged);
+    connect(m_pauseSpin, &QSpinBox::valueChanged, this, &TextReaderFrame::onPauseChanged);
+    connect(m_loopCheck, &QCheckBox::toggled, this, &TextReaderFrame::onLoopToggled);
+    connect(m_muteCheck, &QCheckBox::toggled, this, &TextReaderFrame::onMuteToggled);
+    connect(m_tempoSlider, &QSlider::valueChanged, this, &TextReaderFrame::onTempoChanged);
 
     connect(m_sentenceList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onGridRowChanged(current.row()); });
@@ -99,14 +99,15 @@ void TextFrame01::connectControls()
     connect(m_model, &QAbstractItemModel::modelReset, m_sentenceList, &QTableView::resizeRowsToContents);
 }
 
-void TextFrame01::InitializationFrame()
+void TextReaderFrame::initializeFrame()
 {
     {
         FlagGuard loading(m_loading);
         shell().autoPlay().take(this);
-        Lesson = openingLesson(textsettings::lesson(), lessonCatalogue(), textsettings::setLesson, this);
-        setTextAndName(SelLessonLabel, Lesson);
-        ListLearnNR(Lesson);
+        currentLesson =
+            openingLesson(textsettings::lesson(), lessonCatalogue(), textsettings::setLesson, this);
+        setTextAndName(lessonMenuLabel, currentLesson);
+        fillLessonParts(currentLesson);
         m_readingsSpin->setValue(textsettings::speakTimes());
         m_pauseSpin->setValue(textsettings::pauseSeconds());
         m_loopCheck->setChecked(textsettings::loop());
@@ -114,33 +115,33 @@ void TextFrame01::InitializationFrame()
         m_tempoSlider->setValue(textsettings::tempo());
     }
     m_loadTimer->start();
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer->start();
 }
 
-void TextFrame01::ListLearnNR(const QString &LessonStr)
+void TextReaderFrame::fillLessonParts(const QString &lesson)
 {
     const QSignalBlocker blocker(m_partCombo);
     m_partCombo->clear();
-    m_partCombo->addItems(textParts(LessonStr));
+    m_partCombo->addItems(textParts(lesson));
     m_partCombo->setCurrentIndex(m_partCombo->count() > 0 ? 0 : -1);
 }
 
-void TextFrame01::selectLesson(const QString &lesson, const QString &parentCaption)
+void TextReaderFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)
     stopFromFullScreen();
     // A running or halted cycle ends: it belonged to the old list.
     if (m_cycle.state() == ReadingCycle::State::Playing || m_cycle.state() == ReadingCycle::State::Paused)
         onStopClicked();
-    Lesson = lesson;
-    setTextAndName(SelLessonLabel, Lesson);
-    textsettings::setLesson(Lesson);
-    ListLearnNR(Lesson);
+    currentLesson = lesson;
+    setTextAndName(lessonMenuLabel, currentLesson);
+    textsettings::setLesson(currentLesson);
+    fillLessonParts(currentLesson);
     m_loadTimer->start();
 }
 
-void TextFrame01::releaseStep()
+void TextReaderFrame::releaseStep()
 {
     m_stepTimer->stop();
     m_loadTimer->stop();
@@ -149,7 +150,7 @@ void TextFrame01::releaseStep()
     m_cursor->close();
 }
 
-void TextFrame01::loadSentences()
+void TextReaderFrame::loadSentences()
 {
     m_loadTimer->stop();
     FlagGuard loading(m_loading);
@@ -158,7 +159,7 @@ void TextFrame01::loadSentences()
     m_cycle.reloaded();
 
     Query source(dbname::WordText);
-    selectSentences(source, Lesson, m_partCombo->currentIndex(), m_partCombo->currentText());
+    selectSentences(source, currentLesson, m_partCombo->currentIndex(), m_partCombo->currentText());
     source.open();
     setTextAndName(m_positionPanel, positionText(1, source.recordCount()));
 
@@ -175,7 +176,7 @@ void TextFrame01::loadSentences()
     moveFocus();
 }
 
-void TextFrame01::onRowChanged()
+void TextReaderFrame::onRowChanged()
 {
     if (m_loading) {
         m_japaneseLabel->clear();
@@ -189,7 +190,7 @@ void TextFrame01::onRowChanged()
     playCurrent();
 }
 
-void TextFrame01::showCurrent()
+void TextReaderFrame::showCurrent()
 {
     const bool hasRow = m_cursor->isOpen() && !m_cursor->isEmpty();
     setTextAndName(m_japaneseLabel, hasRow ? m_cursor->text(schema::TextTemp::JuZi) : QString());
@@ -203,7 +204,7 @@ void TextFrame01::showCurrent()
         m_sentenceList->clearSelection();
 }
 
-void TextFrame01::playCurrent()
+void TextReaderFrame::playCurrent()
 {
     if (!m_cursor->isOpen() || m_cursor->isEmpty())
         return;
@@ -213,7 +214,7 @@ void TextFrame01::playCurrent()
     audio().playClip(code, m_tempoSlider->value(), m_muteCheck->isChecked());
 }
 
-void TextFrame01::updateButtons()
+void TextReaderFrame::updateButtons()
 {
     const CycleButtons b = cycleButtons(m_cycle.state(), fullScreenRecNo(), fullScreenCount());
     m_startButton->setText(b.startCaption);
@@ -226,19 +227,19 @@ void TextFrame01::updateButtons()
     m_optionsPanel->setEnabled(b.optionsEnabled);
 }
 
-void TextFrame01::moveFocus()
+void TextReaderFrame::moveFocus()
 {
     focusAfterCommand(m_sentenceList);
 }
 
-void TextFrame01::onGridRowChanged(int row)
+void TextReaderFrame::onGridRowChanged(int row)
 {
     if (m_syncingList || m_loading || row < 0 || row == m_cursor->currentRow())
         return;
     m_cursor->moveTo(row + 1);
 }
 
-void TextFrame01::onStartClicked()
+void TextReaderFrame::onStartClicked()
 {
     if (m_cycle.isPlaying() || !m_cursor->isOpen() || m_cursor->isEmpty())
         return;
@@ -249,12 +250,12 @@ void TextFrame01::onStartClicked()
     playCurrent();
 }
 
-void TextFrame01::startAutoPlay()
+void TextReaderFrame::startAutoPlay()
 {
     onStartClicked();
 }
 
-void TextFrame01::onPauseClicked()
+void TextReaderFrame::onPauseClicked()
 {
     if (!m_cycle.isPlaying())
         return;
@@ -273,7 +274,7 @@ void TextFrame01::onPauseClicked()
     moveFocus();
 }
 
-void TextFrame01::onStopClicked()
+void TextReaderFrame::onStopClicked()
 {
     m_cycle.stop();
     shell().autoPlay().stop();
@@ -283,7 +284,7 @@ void TextFrame01::onStopClicked()
     moveFocus();
 }
 
-void TextFrame01::onPreviousClicked()
+void TextReaderFrame::onPreviousClicked()
 {
     if (m_cycle.isPlaying())
         return;
@@ -292,7 +293,7 @@ void TextFrame01::onPreviousClicked()
     moveFocus();
 }
 
-void TextFrame01::onNextClicked()
+void TextReaderFrame::onNextClicked()
 {
     if (m_cycle.isPlaying())
         return;
@@ -301,20 +302,20 @@ void TextFrame01::onNextClicked()
     moveFocus();
 }
 
-void TextFrame01::firstItem()
+void TextReaderFrame::firstItem()
 {
     m_cursor->first();
     updateButtons();
     moveFocus();
 }
 
-void TextFrame01::autoPlayClipDone()
+void TextReaderFrame::autoPlayClipDone()
 {
     if (m_cycle.readingEnded())
         m_stepTimer->start(pauseIntervalMs(textsettings::pauseSeconds()));
 }
 
-void TextFrame01::onStepTimeout()
+void TextReaderFrame::onStepTimeout()
 {
     m_stepTimer->stop();
     // Another view (the word strip) may have taken auto-play during the pause.
@@ -340,35 +341,35 @@ void TextFrame01::onStepTimeout()
     }
 }
 
-void TextFrame01::onHintTimeout()
+void TextReaderFrame::onHintTimeout()
 {
     m_hintTimer->stop();
     if (fullScreenShowing())
         return;
-    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+    m_hint->showBeside(lessonMenuLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
-void TextFrame01::popUpLessonMenu(const QPoint &globalPos)
+void TextReaderFrame::popUpLessonMenu(const QPoint &globalPos)
 {
     m_hint->hide();
     if (QMenu *menu = shell().lessonMenu())
         menu->popup(globalPos);
 }
 
-void TextFrame01::onSpeakTimesChanged(int value)
+void TextReaderFrame::onSpeakTimesChanged(int value)
 {
     if (!m_loading)
         textsettings::setSpeakTimes(value);
 }
 
-void TextFrame01::onPauseChanged(int value)
+void TextReaderFrame::onPauseChanged(int value)
 {
     if (!m_loading)
         textsettings::setPauseSeconds(value);
 }
 
-void TextFrame01::onLoopToggled(bool checked)
+void TextReaderFrame::onLoopToggled(bool checked)
 {
     if (m_loading)
         return;
@@ -376,47 +377,47 @@ void TextFrame01::onLoopToggled(bool checked)
     m_loadTimer->start();
 }
 
-void TextFrame01::onMuteToggled(bool checked)
+void TextReaderFrame::onMuteToggled(bool checked)
 {
     if (!m_loading)
         textsettings::setMute(checked);
 }
 
-void TextFrame01::onTempoChanged(int value)
+void TextReaderFrame::onTempoChanged(int value)
 {
     if (!m_loading)
         textsettings::setTempo(value);
 }
 
-QString TextFrame01::fullScreenLesson() const
+QString TextReaderFrame::fullScreenLesson() const
 {
-    return lessonBarText(Lesson, m_partCombo->currentIndex(), m_partCombo->currentText());
+    return lessonBarText(currentLesson, m_partCombo->currentIndex(), m_partCombo->currentText());
 }
 
-QString TextFrame01::fullScreenJapanese() const
+QString TextReaderFrame::fullScreenJapanese() const
 {
     return m_japaneseLabel->text();
 }
 
-QString TextFrame01::fullScreenChinese() const
+QString TextReaderFrame::fullScreenChinese() const
 {
     return m_chineseLabel->text();
 }
 
-int TextFrame01::fullScreenRecNo() const
+int TextReaderFrame::fullScreenRecNo() const
 {
     return m_cursor->isOpen() ? m_cursor->recNo() : 0;
 }
 
-int TextFrame01::fullScreenCount() const
+int TextReaderFrame::fullScreenCount() const
 {
     return m_cursor->isOpen() ? m_cursor->rowCount() : 0;
 }
 
-bool TextFrame01::eventFilter(QObject *watched, QEvent *event)
+bool TextReaderFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == SelLessonLabel) {
+    if (watched == lessonMenuLabel) {
         if (type == QEvent::MouseButtonRelease) {
             popUpLessonMenu(QCursor::pos());
             return true;
@@ -424,7 +425,7 @@ bool TextFrame01::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                popUpLessonMenu(SelLessonLabel->mapToGlobal(QPoint(0, SelLessonLabel->height())));
+                popUpLessonMenu(lessonMenuLabel->mapToGlobal(QPoint(0, lessonMenuLabel->height())));
                 return true;
             }
         }

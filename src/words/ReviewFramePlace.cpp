@@ -1,4 +1,4 @@
-#include "words/WordFrame02Place.h"
+#include "words/ReviewFramePlace.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

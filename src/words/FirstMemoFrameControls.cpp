@@ -1,12 +1,12 @@
 // Construction of the first-memorisation frame: the options row with its handlers, the mode
-// buttons and the four pages. Behaviour is in WordFrame01.cpp and the page classes.
+// buttons and the four pages. Behaviour is in FirstMemoFrame.cpp and the page classes.
 #include "widgets/LessonLabel.h"
 #include "words/BrowsePage.h"
+#include "words/FirstMemoFrame.h"
 #include "words/FirstMemoSettings.h"
 #include "words/FollowReadPage.h"
 #include "words/SpellingPage.h"
 #include "words/WordByWordPage.h"
-#include "words/WordFrame01.h"
 #include "words/WordFrameArt.h"
 #include "words/WordPageParts.h"
 #include "words/drill/DrillModes.h"
@@ -27,7 +27,7 @@
 
 namespace hoshi::words {
 
-WordFrame01::WordFrame01(Shell &shell, QWidget *parent)
+FirstMemoFrame::FirstMemoFrame(Shell &shell, QWidget *parent)
     : WorkFrame(QStringLiteral("WordFrame01"), shell, parent),
       m_wordTable(new TableCursor(dbname::Memory, WordTempTable, this))
 {
@@ -84,13 +84,13 @@ WordFrame01::WordFrame01(Shell &shell, QWidget *parent)
             break;
         }
     });
-    connect(m_loadTimer, &QTimer::timeout, this, &WordFrame01::onLoadDue);
-    connect(m_hintTimer, &QTimer::timeout, this, &WordFrame01::onHintDue);
+    connect(m_loadTimer, &QTimer::timeout, this, &FirstMemoFrame::onLoadDue);
+    connect(m_hintTimer, &QTimer::timeout, this, &FirstMemoFrame::onHintDue);
 }
 
-WordFrame01::~WordFrame01() = default;
+FirstMemoFrame::~FirstMemoFrame() = default;
 
-void WordFrame01::buildOptions()
+void FirstMemoFrame::buildOptions()
 {
     auto *p = named(panel(this), "sPanel1");
     m_optionsPanel = p;
@@ -106,7 +106,7 @@ void WordFrame01::buildOptions()
     m_muteBox = options.mute;
     m_randomBox = options.randomOrder;
     m_lessonLabel = options.lesson;
-    SelLessonLabel = m_lessonLabel;
+    lessonMenuLabel = m_lessonLabel;
     m_partBox = options.part;
 
     auto *speakCaption = caption(QStringLiteral("发音次数:"), p);
@@ -162,10 +162,10 @@ void WordFrame01::buildOptions()
         if (!m_initialising)
             firstmemo::writeTempo(percent);
     });
-    connect(m_partBox, &QComboBox::currentIndexChanged, this, &WordFrame01::reload);
+    connect(m_partBox, &QComboBox::currentIndexChanged, this, &FirstMemoFrame::reload);
 }
 
-void WordFrame01::buildModeButtons()
+void FirstMemoFrame::buildModeButtons()
 {
     const QString captions[] = {QStringLiteral("浏览记忆"), QStringLiteral("跟读记忆"),
                                 QStringLiteral("逐词记忆"), QStringLiteral("拼写记忆")};

@@ -31,14 +31,14 @@ class FollowReadPage;
 class SpellingPage;
 class WordByWordPage;
 
-class WordFrame01 : public WorkFrame, public FullScreenHost, private FirstMemoHost
+class FirstMemoFrame : public WorkFrame, public FullScreenHost, private FirstMemoHost
 {
     Q_OBJECT
 public:
-    WordFrame01(Shell &shell, QWidget *parent = nullptr);
-    ~WordFrame01() override;
+    FirstMemoFrame(Shell &shell, QWidget *parent = nullptr);
+    ~FirstMemoFrame() override;
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     void releaseStep() override;
     QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
@@ -78,7 +78,7 @@ private:
     TableCursor &wordTable() const override { return *m_wordTable; }
     int loadedCount() const override { return m_loadedCount; }
     bool isLoading() const override { return m_initialising; }
-    QString lessonName() const override { return Lesson; }
+    QString lessonName() const override { return currentLesson; }
     AudioService &sound() const override { return audio(); }
     AutoPlay &autoPlay() const override;
     bool ownsAutoPlay() const override;

@@ -21,7 +21,7 @@ using namespace hoshi;
 using namespace hoshi::game;
 using namespace hoshi::gametest;
 
-class TestGameFrame : public QObject
+class TestWordGameFrame : public QObject
 {
     Q_OBJECT
 
@@ -39,10 +39,10 @@ private slots:
     void everyBuiltInWordFitsAtMinimumSize();
 };
 
-void TestGameFrame::nineWordsPlayTwoRoundsThenWin()
+void TestWordGameFrame::nineWordsPlayTwoRoundsThenWin()
 {
     Session s;
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     QCOMPARE(f->objectName(), QStringLiteral("GameFrame1"));
     QCOMPARE(f->board().pairCount(), 7);
@@ -80,11 +80,11 @@ void TestGameFrame::nineWordsPlayTwoRoundsThenWin()
     QCOMPARE(gauge(f)->value(), 60);
 }
 
-void TestGameFrame::clicksJoinSpeakAndSound()
+void TestWordGameFrame::clicksJoinSpeakAndSound()
 {
     Session s;
     settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 20);
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     QTimer *countdown = f->findChild<QTimer *>(QStringLiteral("Timer4"));
     const int m0 = meaningRowOf(f, 0);
@@ -155,12 +155,12 @@ void TestGameFrame::clicksJoinSpeakAndSound()
 // A whole lesson of accented words (and one of unknown accent), played with a wrong pairing
 // before most right ones: every click on a word speaks that word's recording, and every
 // pairing of a word with a meaning is one row of the review log.
-void TestGameFrame::everyClickedWordIsSpokenAndLogged()
+void TestWordGameFrame::everyClickedWordIsSpokenAndLogged()
 {
     Session s;
     stats::StudyService log(s.home.file(QStringLiteral("ReviewLog.db")));
     log.start();
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
 
     QStringList spoken;
@@ -218,13 +218,13 @@ void TestGameFrame::everyClickedWordIsSpokenAndLogged()
     QTRY_COMPARE(s.asked.size(), 1); // the game is won
 }
 
-void TestGameFrame::optionsAreShownAndStored()
+void TestWordGameFrame::optionsAreShownAndStored()
 {
     Session s;
     s.set(QStringLiteral("SpeakForeignlanguage"), 0);
     s.set(QStringLiteral("ICOTS"), 0);
     settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), -30);
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     QVERIFY(!box(f, 1)->isChecked());
     QVERIFY(box(f, 2)->isChecked());
@@ -248,11 +248,11 @@ void TestGameFrame::optionsAreShownAndStored()
     QCOMPARE(settings().ReadInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 99), -30);
 }
 
-void TestGameFrame::timeOutAtTheTickAfterGameTimeRestarts()
+void TestWordGameFrame::timeOutAtTheTickAfterGameTimeRestarts()
 {
     Session s;
     s.set(QStringLiteral("GameTime"), 2);
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     QCOMPARE(gauge(f)->maximum(), 2);
     QTimer *countdown = f->findChild<QTimer *>(QStringLiteral("Timer4"));
@@ -288,11 +288,11 @@ void TestGameFrame::timeOutAtTheTickAfterGameTimeRestarts()
     QCOMPARE(s.asked.size(), 1);
 }
 
-void TestGameFrame::unlimitedTimeStopsTheCountdownUntilReload()
+void TestWordGameFrame::unlimitedTimeStopsTheCountdownUntilReload()
 {
     Session s;
     s.set(QStringLiteral("GameTime"), 8);
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     QTimer *countdown = f->findChild<QTimer *>(QStringLiteral("Timer4"));
     countdown->setInterval(30);
@@ -323,10 +323,10 @@ void TestGameFrame::unlimitedTimeStopsTheCountdownUntilReload()
     QVERIFY(!box(f, 4)->isChecked());
 }
 
-void TestGameFrame::tableOrderWithShuffledPositionsAndIcons()
+void TestWordGameFrame::tableOrderWithShuffledPositionsAndIcons()
 {
     Session s;
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     bool positionsMoved = false;
     bool iconsMoved = false;
@@ -353,10 +353,10 @@ void TestGameFrame::tableOrderWithShuffledPositionsAndIcons()
     QVERIFY(iconsMoved);
 }
 
-void TestGameFrame::linesFollowTheRowCentresOnResize()
+void TestWordGameFrame::linesFollowTheRowCentresOnResize()
 {
     Session s;
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     joinAll(f);
     auto *strip = f->findChild<LineStrip *>(QStringLiteral("Image1"));
@@ -380,10 +380,10 @@ void TestGameFrame::linesFollowTheRowCentresOnResize()
     QTRY_VERIFY(strip->lines() != before && check());
 }
 
-void TestGameFrame::lessonChoiceAndHint()
+void TestWordGameFrame::lessonChoiceAndHint()
 {
     Session s;
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     auto *hint = f->findChild<QWidget *>(QStringLiteral("CnHintWindow1"));
     QTRY_VERIFY(hint->isVisible());
@@ -415,12 +415,12 @@ void TestGameFrame::lessonChoiceAndHint()
 
 // At the minimum window size the first-use balloon stays inside the window beside the lesson
 // choice and covers no control: not the options, the gauge, the board's cells nor the side bar.
-void TestGameFrame::firstUseHintCoversNoControl()
+void TestWordGameFrame::firstUseHintCoversNoControl()
 {
     Session s;
     s.main->resize(s.main->minimumSize());
     QTRY_COMPARE(s.main->size(), QSize(1002, 666));
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     auto *hint = f->findChild<BalloonHint *>(QStringLiteral("CnHintWindow1"));
     QVERIFY(hint);
@@ -451,10 +451,10 @@ void TestGameFrame::firstUseHintCoversNoControl()
     QVERIFY(controls > 20);
 }
 
-void TestGameFrame::everyBuiltInWordFitsAtMinimumSize()
+void TestWordGameFrame::everyBuiltInWordFitsAtMinimumSize()
 {
     Session s;
-    GameFrame1 *f = s.open();
+    WordGameFrame *f = s.open();
     QVERIFY(f);
     s.main->resize(s.main->minimumSize());
     QTRY_COMPARE(s.main->size(), QSize(1002, 666));
@@ -500,5 +500,5 @@ void TestGameFrame::everyBuiltInWordFitsAtMinimumSize()
     QVERIFY(items > 500);
 }
 
-HOSHI_TEST_MAIN(TestGameFrame)
-#include "test_gameframe.moc"
+HOSHI_TEST_MAIN(TestWordGameFrame)
+#include "test_wordgameframe.moc"

@@ -1,8 +1,8 @@
 // The review frame: initialisation, mode changes, the load step, the options row, the lesson
 // choice, the first-use hint and the release step.
-#include "words/WordFrame02.h"
+#include "words/ReviewFrame.h"
 #include "words/MessagePrompt.h"
-#include "words/WordFrame02Place.h"
+#include "words/ReviewFramePlace.h"
 #include "words/drill/DrillModes.h"
 #include "words/drill/UnfinishedStore.h"
 
@@ -52,29 +52,29 @@ struct FlagReset
 
 } // namespace
 
-WordFrame02::~WordFrame02() = default;
+ReviewFrame::~ReviewFrame() = default;
 
-void WordFrame02::connectControls()
+void ReviewFrame::connectControls()
 {
     m_wordTemp = new TableCursor(dbname::Memory, WordTempTable, this);
-    connect(m_wordTemp, &TableCursor::afterScroll, this, &WordFrame02::onRowChanged);
+    connect(m_wordTemp, &TableCursor::afterScroll, this, &ReviewFrame::onRowChanged);
 
     for (int mode = 1; mode <= int(m_modeButtons.size()); ++mode)
         connect(m_modeButtons[mode - 1], &QToolButton::clicked, this, [this, mode] { enterMode(mode); });
-    connect(m_loadTimer, &QTimer::timeout, this, &WordFrame02::onLoadTimer);
-    connect(m_questionTimer, &QTimer::timeout, this, &WordFrame02::onQuestionTimer);
-    connect(m_nextQuestionTimer, &QTimer::timeout, this, &WordFrame02::onNextQuestionTimer);
-    connect(m_rightMarkTimer, &QTimer::timeout, this, &WordFrame02::onRightMarkTimer);
-    connect(m_roundEndTimer, &QTimer::timeout, this, &WordFrame02::onRoundEndTimer);
-    connect(m_dictationTimer, &QTimer::timeout, this, &WordFrame02::onDictationResultTimer);
-    connect(m_hintTimer, &QTimer::timeout, this, &WordFrame02::onHintTimer);
+    connect(m_loadTimer, &QTimer::timeout, this, &ReviewFrame::onLoadTimer);
+    connect(m_questionTimer, &QTimer::timeout, this, &ReviewFrame::onQuestionTimer);
+    connect(m_nextQuestionTimer, &QTimer::timeout, this, &ReviewFrame::onNextQuestionTimer);
+    connect(m_rightMarkTimer, &QTimer::timeout, this, &ReviewFrame::onRightMarkTimer);
+    connect(m_roundEndTimer, &QTimer::timeout, this, &ReviewFrame::onRoundEndTimer);
+    connect(m_dictationTimer, &QTimer::timeout, this, &ReviewFrame::onDictationResultTimer);
+    connect(m_hintTimer, &QTimer::timeout, this, &ReviewFrame::onHintTimer);
 
-    connect(m_speakTimesBox, &QSpinBox::valueChanged, this, &WordFrame02::onSpeakTimesChanged);
-    connect(m_pauseBox, &QSpinBox::valueChanged, this, &WordFrame02::onPauseChanged);
-    connect(m_randomOrderBox, &QCheckBox::toggled, this, &WordFrame02::onRandomOrderToggled);
-    connect(m_muteBox, &QCheckBox::toggled, this, &WordFrame02::onMuteToggled);
-    connect(m_tempoSlider, &QSlider::valueChanged, this, &WordFrame02::onTempoChanged);
-    connect(m_partBox, &QComboBox::currentIndexChanged, this, &WordFrame02::onPartChanged);
+    connect(m_speakTimesBox, &QSpinBox::valueChanged, this, &ReviewFrame::onSpeakTimesChanged);
+    connect(m_pauseBox, &QSpinBox::valueChanged, this, &ReviewFrame::onPauseChanged);
+    connect(m_randomOrderBox, &QCheckBox::toggled, this, &ReviewFrame::onRandomOrderToggled);
+    connect(m_muteBox, &QCheckBox::toggled, this, &ReviewFrame::onMuteToggled);
+    connect(m_tempoSlider, &QSlider::valueChanged, this, &ReviewFrame::onTempoChanged);
+    connect(m_partBox, &QComboBox::currentIndexChanged, this, &ReviewFrame::onPartChanged);
 
     // Recall.
     connect(m_recallWord, &QPushButton::clicked, this,
@@ -83,15 +83,15 @@ void WordFrame02::connectControls()
             [this] { onPlaceActivated(RecallCover::Place::Roma); });
     connect(m_recallMeaning, &QPushButton::clicked, this,
             [this] { onPlaceActivated(RecallCover::Place::Meaning); });
-    connect(m_rightButton, &QPushButton::clicked, this, &WordFrame02::onRightClicked);
-    connect(m_wrongButton, &QPushButton::clicked, this, &WordFrame02::onWrongClicked);
-    connect(m_nextButton, &QPushButton::clicked, this, &WordFrame02::onNextClicked);
-    connect(m_recallPlayButton, &QPushButton::clicked, this, &WordFrame02::playCurrentWord);
+    connect(m_rightButton, &QPushButton::clicked, this, &ReviewFrame::onRightClicked);
+    connect(m_wrongButton, &QPushButton::clicked, this, &ReviewFrame::onWrongClicked);
+    connect(m_nextButton, &QPushButton::clicked, this, &ReviewFrame::onNextClicked);
+    connect(m_recallPlayButton, &QPushButton::clicked, this, &ReviewFrame::playCurrentWord);
 
     // Listen-and-choose.
     onActivated(m_chooseMeaning, this, [this] { onChoiceChanged(Choice::Meaning); });
     onActivated(m_chooseWord, this, [this] { onChoiceChanged(Choice::Word); });
-    connect(m_showPromptBox, &QCheckBox::toggled, this, &WordFrame02::showPrompt);
+    connect(m_showPromptBox, &QCheckBox::toggled, this, &ReviewFrame::showPrompt);
     for (int place = 0; place < int(m_optionButtons.size()); ++place)
         connect(m_optionButtons[place], &QPushButton::clicked, this,
                 [this, place] { onOptionClicked(place); });
@@ -106,13 +106,13 @@ void WordFrame02::connectControls()
     });
 }
 
-void WordFrame02::InitializationFrame()
+void ReviewFrame::initializeFrame()
 {
     m_initialising = true;
     const FlagReset guard{m_initialising};
 
     m_randomOrder = cfg::WordFX::RandomOrder.read();
-    Lesson = openingLesson(
+    currentLesson = openingLesson(
         cfg::WordFX::Lesson.read(), lessonCatalogue(),
         [](const QString &lesson) { cfg::WordFX::Lesson.write(lesson); }, this);
     m_speakTimesBox->setValue(cfg::WordFX::SpeakTimes.read());
@@ -120,9 +120,9 @@ void WordFrame02::InitializationFrame()
     m_muteBox->setChecked(cfg::WordFX::Mute.read());
     m_randomOrderBox->setChecked(m_randomOrder);
     m_tempoSlider->setValue(cfg::System::Tempo.read());
-    SelLessonLabel->setText(Lesson);
-    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
-    ListLearnNR(Lesson);
+    lessonMenuLabel->setText(currentLesson);
+    lessonMenuLabel->setAccessibleName(QStringLiteral("学习课程: ") + currentLesson);
+    fillLessonParts(currentLesson);
     // The part chosen when the frame was last open, if this lesson has it.
     if (m_memory && m_memory->part) {
         const int kept = m_partBox->findData(int(*m_memory->part));
@@ -139,20 +139,20 @@ void WordFrame02::InitializationFrame()
         shell().autoPlay().take(nullptr);
         m_modeButtons[0]->click();
         setModeImages(AllLearnt);
-        const QString mainCaption = g::MainForm ? g::MainForm->windowTitle() : QString();
+        const QString mainCaption = g::mainForm ? g::mainForm->windowTitle() : QString();
         showMessage(mainCaption + QStringLiteral("提示"),
-                    Lesson + QStringLiteral(" 在单词复习中已学习完！可选择新内容进行学习。"),
+                    currentLesson + QStringLiteral(" 在单词复习中已学习完！可选择新内容进行学习。"),
                     QMessageBox::Warning, QMessageBox::Ok, this);
     } else if (opening.mode >= 1 && opening.mode <= int(m_modeButtons.size())) {
         m_modeButtons[opening.mode - 1]->click();
     }
 
     m_initialising = false;
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer->start();
 }
 
-void WordFrame02::enterMode(int mode)
+void ReviewFrame::enterMode(int mode)
 {
     audio().stopAndClose(AudioService::Channel::Clip);
     for (QTimer *t :
@@ -229,7 +229,7 @@ void WordFrame02::enterMode(int mode)
     m_loadTimer->start();
 }
 
-void WordFrame02::onLoadTimer()
+void ReviewFrame::onLoadTimer()
 {
     m_loadTimer->stop();
     // A reload ends what the drill had pending: its timers must not act on the new list.
@@ -242,7 +242,7 @@ void WordFrame02::onLoadTimer()
     const FlagReset guard{m_initialising};
 
     LoadRequest request;
-    request.lesson = Lesson;
+    request.lesson = currentLesson;
     request.partIndex = m_partBox->currentIndex();
     request.partText = m_partBox->currentText();
     request.randomOrder = m_randomOrder;
@@ -260,7 +260,7 @@ void WordFrame02::onLoadTimer()
         MessagePrompt prompt(this);
         outcome = loadWords(Kind, m_mode, *m_wordTemp, request, prompt);
     }
-    m_recCount = outcome.RecCount;
+    m_recCount = outcome.wordCount;
     const int rows = m_wordTemp->rowCount();
 
     switch (m_mode) {
@@ -292,7 +292,7 @@ void WordFrame02::onLoadTimer()
     }
 }
 
-void WordFrame02::onRowChanged()
+void ReviewFrame::onRowChanged()
 {
     if (m_suppressShow)
         return;
@@ -302,12 +302,12 @@ void WordFrame02::onRowChanged()
         dictationShowWord(false);
 }
 
-void WordFrame02::ListLearnNR(const QString &LessonStr)
+void ReviewFrame::fillLessonParts(const QString &lesson)
 {
     const QSignalBlocker block(m_partBox);
     m_partBox->clear();
     // The lesson's items are its word groups in order, then the whole lesson.
-    const QStringList items = lessonPartItems(LessonStr);
+    const QStringList items = lessonPartItems(lesson);
     for (int i = 0; i < items.size(); ++i) {
         const ReviewPart part = i + 1 == items.size() ? ReviewPart::WholeLesson : ReviewPart(i);
         m_partBox->addItem(items[i], int(part));
@@ -316,7 +316,7 @@ void WordFrame02::ListLearnNR(const QString &LessonStr)
     m_partBox->setCurrentIndex(0);
 }
 
-std::optional<ReviewPart> WordFrame02::currentPart() const
+std::optional<ReviewPart> ReviewFrame::currentPart() const
 {
     const QVariant data = m_partBox->currentData();
     if (!data.isValid())
@@ -324,50 +324,50 @@ std::optional<ReviewPart> WordFrame02::currentPart() const
     return ReviewPart(data.toInt());
 }
 
-QString WordFrame02::studiedName() const
+QString ReviewFrame::studiedName() const
 {
-    return currentPart() == ReviewPart::DueToday ? DueTodayPart : Lesson;
+    return currentPart() == ReviewPart::DueToday ? DueTodayPart : currentLesson;
 }
 
-void WordFrame02::showDueWords()
+void ReviewFrame::showDueWords()
 {
     // A change of the selection loads it, as the learner's choice does.
     m_partBox->setCurrentIndex(m_partBox->findData(int(ReviewPart::DueToday)));
 }
 
-void WordFrame02::onPartChanged()
+void ReviewFrame::onPartChanged()
 {
     if (m_memory)
         m_memory->part = currentPart();
     m_loadTimer->start();
 }
 
-void WordFrame02::selectLesson(const QString &lesson, const QString &parentCaption)
+void ReviewFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)
-    Lesson = lesson;
-    SelLessonLabel->setText(Lesson);
-    SelLessonLabel->setAccessibleName(QStringLiteral("学习课程: ") + Lesson);
-    cfg::WordFX::Lesson.write(Lesson);
-    ListLearnNR(Lesson);
+    currentLesson = lesson;
+    lessonMenuLabel->setText(currentLesson);
+    lessonMenuLabel->setAccessibleName(QStringLiteral("学习课程: ") + currentLesson);
+    cfg::WordFX::Lesson.write(currentLesson);
+    fillLessonParts(currentLesson);
     if (m_memory)
         m_memory->part = currentPart();
     m_modeButtons[0]->click();
 }
 
-void WordFrame02::onSpeakTimesChanged()
+void ReviewFrame::onSpeakTimesChanged()
 {
     if (!m_initialising)
         cfg::WordFX::SpeakTimes.write(m_speakTimesBox->value());
 }
 
-void WordFrame02::onPauseChanged()
+void ReviewFrame::onPauseChanged()
 {
     if (!m_initialising)
         cfg::WordFX::JGTime.write(m_pauseBox->value());
 }
 
-void WordFrame02::onRandomOrderToggled()
+void ReviewFrame::onRandomOrderToggled()
 {
     if (m_initialising)
         return;
@@ -376,35 +376,35 @@ void WordFrame02::onRandomOrderToggled()
     m_loadTimer->start();
 }
 
-void WordFrame02::onMuteToggled()
+void ReviewFrame::onMuteToggled()
 {
     if (!m_initialising)
         cfg::WordFX::Mute.write(m_muteBox->isChecked());
 }
 
-void WordFrame02::onTempoChanged()
+void ReviewFrame::onTempoChanged()
 {
     if (!m_initialising)
         cfg::System::Tempo.write(m_tempoSlider->value());
 }
 
-void WordFrame02::onLessonLabelActivated()
+void ReviewFrame::onLessonLabelActivated()
 {
     m_hint->hide();
     popUpLessonMenu();
 }
 
-void WordFrame02::onHintTimer()
+void ReviewFrame::onHintTimer()
 {
     m_hintTimer->stop();
-    m_hint->showBeside(SelLessonLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
+    m_hint->showBeside(lessonMenuLabel, QStringLiteral("提示："), QStringLiteral("点击这里，选择学习课程！"),
                        5000);
 }
 
-bool WordFrame02::eventFilter(QObject *watched, QEvent *event)
+bool ReviewFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == SelLessonLabel) {
+    if (watched == lessonMenuLabel) {
         if (type == QEvent::MouseButtonRelease) {
             onLessonLabelActivated();
             return true;
@@ -428,7 +428,7 @@ bool WordFrame02::eventFilter(QObject *watched, QEvent *event)
     return WorkFrame::eventFilter(watched, event);
 }
 
-void WordFrame02::releaseStep()
+void ReviewFrame::releaseStep()
 {
     for (QTimer *t : {m_loadTimer, m_questionTimer, m_nextQuestionTimer, m_rightMarkTimer, m_roundEndTimer,
                       m_dictationTimer, m_hintTimer})
@@ -443,21 +443,21 @@ void WordFrame02::releaseStep()
     m_wordTemp->close();
 }
 
-void WordFrame02::playWord(const QString &soundCode)
+void ReviewFrame::playWord(const QString &soundCode)
 {
     if (soundCode.isEmpty())
         return;
     audio().playClip(soundCode, m_tempoSlider->value(), m_muteBox->isChecked());
 }
 
-void WordFrame02::playCurrentWord()
+void ReviewFrame::playCurrentWord()
 {
     if (!m_wordTemp->isOpen() || m_wordTemp->isEmpty())
         return;
     playWord(m_wordTemp->text(schema::WordTemp::SoundCode));
 }
 
-void WordFrame02::showData(QLabel *label, const QString &text)
+void ReviewFrame::showData(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->setAccessibleName(text);

@@ -48,15 +48,15 @@ struct ReviewMemory
     std::optional<ReviewPart> part;
 };
 
-class WordFrame02 : public WorkFrame
+class ReviewFrame : public WorkFrame
 {
     Q_OBJECT
 public:
     // Without `memory` nothing is kept between openings.
-    explicit WordFrame02(Shell &shell, QWidget *parent = nullptr, ReviewMemory *memory = nullptr);
-    ~WordFrame02() override;
+    explicit ReviewFrame(Shell &shell, QWidget *parent = nullptr, ReviewMemory *memory = nullptr);
+    ~ReviewFrame() override;
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     void releaseStep() override;
     ReleaseActions releaseActions() const override
     {
@@ -67,7 +67,7 @@ public:
     void showDueWords() override;
 
     // Refills the part list for a lesson and selects its first item.
-    void ListLearnNR(const QString &LessonStr);
+    void fillLessonParts(const QString &lesson);
     // What the end-of-drill messages name: the lesson, or the due words' part.
     QString studiedName() const;
     // The part selected in the part list (none while the list is empty).
@@ -88,7 +88,7 @@ protected:
 private:
     enum class Choice { Meaning, Word }; // what the learner chooses among the options
 
-    // Construction (WordFrame02Ui.cpp).
+    // Construction (ReviewFrameUi.cpp).
     void buildOptions();
     void buildModeButtons();
     QWidget *buildRecallPage();
@@ -96,7 +96,7 @@ private:
     QWidget *buildDictationPage();
     void connectControls();
 
-    // Modes, load step, options (WordFrame02.cpp).
+    // Modes, load step, options (ReviewFrame.cpp).
     void enterMode(int mode);
     // Images of the mode buttons: 1 for `current`, 2 for a learnt mode (every mode with
     // AllLearnt), else 0.
@@ -117,7 +117,7 @@ private:
     // Shows changing data in a label and in its accessible name.
     static void showData(QLabel *label, const QString &text);
 
-    // Recall (WordFrame02Recall.cpp).
+    // Recall (ReviewFrameRecall.cpp).
     void recallShowWord();
     void onPlaceActivated(RecallCover::Place place);
     void onRightClicked();
@@ -126,7 +126,7 @@ private:
     void setRecallPrompt(const QString &text);
     static inline const QString RecallPrompt = QStringLiteral(" 提示:听发音回想单词，点击单词位置查看。");
 
-    // Listen-and-choose (WordFrame02Choose.cpp).
+    // Listen-and-choose (ReviewFrameChoose.cpp).
     void startChoiceRound(const QStringList &rows);
     void onChoiceChanged(Choice choice);
     void clearChoiceTexts();
@@ -141,7 +141,7 @@ private:
     void clearMarks();
     void showChoiceCounts();
 
-    // Dictation (WordFrame02Dictation.cpp).
+    // Dictation (ReviewFrameDictation.cpp).
     void dictationShowWord(bool resumed);
     void applyDictationLevel();
     void onDictationLevelClicked(int level);

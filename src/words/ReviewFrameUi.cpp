@@ -1,8 +1,8 @@
 // Construction of the review frame's controls: options row, mode buttons and the three pages.
-// Behaviour lives in the other WordFrame02*.cpp files.
+// Behaviour lives in the other ReviewFrame*.cpp files.
 #include "widgets/LessonLabel.h"
-#include "words/WordFrame02.h"
-#include "words/WordFrame02Place.h"
+#include "words/ReviewFrame.h"
+#include "words/ReviewFramePlace.h"
 #include "words/WordFrameArt.h"
 #include "words/WordPageParts.h"
 
@@ -111,12 +111,12 @@ QLabel *shownLabel(const char *name, const QFont &font, QWidget *parent)
 
 } // namespace
 
-int WordFrame02::modeImage(const QToolButton *button)
+int ReviewFrame::modeImage(const QToolButton *button)
 {
     return button->property("imageIndex").toInt();
 }
 
-void WordFrame02::setModeImages(int current)
+void ReviewFrame::setModeImages(int current)
 {
     for (int mode = 1; mode <= int(m_modeButtons.size()); ++mode) {
         QToolButton *b = m_modeButtons[mode - 1];
@@ -133,7 +133,7 @@ void WordFrame02::setModeImages(int current)
     }
 }
 
-WordFrame02::WordFrame02(Shell &shell, QWidget *parent, ReviewMemory *memory)
+ReviewFrame::ReviewFrame(Shell &shell, QWidget *parent, ReviewMemory *memory)
     : WorkFrame(QStringLiteral("WordFrame02"), shell, parent), m_memory(memory)
 {
     setFont(chineseFont(10));
@@ -171,7 +171,7 @@ WordFrame02::WordFrame02(Shell &shell, QWidget *parent, ReviewMemory *memory)
     connectControls();
 }
 
-void WordFrame02::buildOptions()
+void ReviewFrame::buildOptions()
 {
     auto *p = named(panel(this), "sPanel1");
     m_optionsPanel = p;
@@ -187,7 +187,7 @@ void WordFrame02::buildOptions()
     m_tempoSlider->setMinimumWidth(140);
     m_muteBox = options.mute;
     m_randomOrderBox = options.randomOrder;
-    SelLessonLabel = options.lesson;
+    lessonMenuLabel = options.lesson;
     m_partBox = options.part;
 
     const auto buddy = [p](const QString &text, QWidget *w) {
@@ -202,8 +202,8 @@ void WordFrame02::buildOptions()
     grid->addWidget(buddy(QStringLiteral("朗读速度"), m_tempoSlider), 0, 4);
     grid->addWidget(m_tempoSlider, 0, 5);
     grid->addWidget(m_muteBox, 0, 6);
-    grid->addWidget(buddy(QStringLiteral("学习课程:"), SelLessonLabel), 1, 0);
-    grid->addWidget(SelLessonLabel, 1, 1, 1, 3);
+    grid->addWidget(buddy(QStringLiteral("学习课程:"), lessonMenuLabel), 1, 0);
+    grid->addWidget(lessonMenuLabel, 1, 1, 1, 3);
     grid->addWidget(buddy(QStringLiteral("学习内容:"), m_partBox), 1, 4);
     grid->addWidget(m_partBox, 1, 5);
     grid->addWidget(m_randomOrderBox, 1, 6);
@@ -211,7 +211,7 @@ void WordFrame02::buildOptions()
     p->installEventFilter(this);
 }
 
-void WordFrame02::buildModeButtons()
+void ReviewFrame::buildModeButtons()
 {
     const char *names[] = {"sSpeedButton1", "sSpeedButton2", "sSpeedButton3"};
     const QString captions[] = {QStringLiteral("回想记忆"), QStringLiteral("听选记忆"),
@@ -230,7 +230,7 @@ void WordFrame02::buildModeButtons()
     }
 }
 
-QWidget *WordFrame02::buildRecallPage()
+QWidget *ReviewFrame::buildRecallPage()
 {
     auto *page = named(new QWidget, "sTabSheet1");
     auto *v = new QVBoxLayout(page);
@@ -285,7 +285,7 @@ QWidget *WordFrame02::buildRecallPage()
     return page;
 }
 
-QWidget *WordFrame02::buildChoosePage()
+QWidget *ReviewFrame::buildChoosePage()
 {
     auto *page = named(new QWidget, "sTabSheet2");
     m_choosePage = page;
@@ -380,7 +380,7 @@ QWidget *WordFrame02::buildChoosePage()
     return page;
 }
 
-QWidget *WordFrame02::buildDictationPage()
+QWidget *ReviewFrame::buildDictationPage()
 {
     auto *page = named(new QWidget, "sTabSheet3");
     auto *v = new QVBoxLayout(page);

@@ -1,6 +1,6 @@
 // The first-memorisation frame: construction, modes, the load step, the options row, the
 // lesson choice, the first-use hint and the release step.
-#include "words/WordFrame01.h"
+#include "words/FirstMemoFrame.h"
 #include "words/BrowsePage.h"
 #include "words/FirstMemoSettings.h"
 #include "words/FollowReadPage.h"
@@ -52,14 +52,14 @@ struct GuardReset
 
 } // namespace
 
-QToolButton *WordFrame01::modeButton(StudyMode mode) const
+QToolButton *FirstMemoFrame::modeButton(StudyMode mode) const
 {
     return m_modeButtons[int(mode) - 1];
 }
 
 // Image 1 for the current mode, 2 for a mode marked learnt, 0 for the others; before any mode
 // is current every button shows image 0.
-void WordFrame01::setModeImages(StudyMode current, bool anyCurrent)
+void FirstMemoFrame::setModeImages(StudyMode current, bool anyCurrent)
 {
     for (StudyMode mode : StudyModes) {
         int image = 0;
@@ -76,7 +76,7 @@ void WordFrame01::setModeImages(StudyMode current, bool anyCurrent)
     }
 }
 
-void WordFrame01::InitializationFrame()
+void FirstMemoFrame::initializeFrame()
 {
     m_initialising = true;
     m_followReadPage->fillInputDevices();
@@ -84,7 +84,7 @@ void WordFrame01::InitializationFrame()
     audio().recorder().RecordedSoundFreeMemory();
 
     m_mute = firstmemo::mute();
-    Lesson = openingLesson(firstmemo::lesson(), lessonCatalogue(), firstmemo::writeLesson, this);
+    currentLesson = openingLesson(firstmemo::lesson(), lessonCatalogue(), firstmemo::writeLesson, this);
     m_speakTimesBox->setValue(firstmemo::speakTimes());
     m_pauseBox->setValue(firstmemo::pauseSeconds());
     m_randomBox->setChecked(firstmemo::randomOrder());
@@ -102,9 +102,9 @@ void WordFrame01::InitializationFrame()
             modeButton(mode)->setIcon(modePicture(int(mode), 2));
             modeButton(mode)->setProperty("imageIndex", 2);
         }
-        const QString main = g::MainForm ? g::MainForm->windowTitle() : QString();
+        const QString main = g::mainForm ? g::mainForm->windowTitle() : QString();
         showMessage(main + QStringLiteral("提示"),
-                    Lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
+                    currentLesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
                     QMessageBox::Warning, QMessageBox::Ok, this);
     } else if (opening.mode >= 1 && opening.mode <= 4) {
         modeButton(StudyMode(opening.mode))->click();
@@ -115,30 +115,30 @@ void WordFrame01::InitializationFrame()
     for (BalloonHint *other : window()->findChildren<BalloonHint *>())
         if (other != m_hint)
             other->installEventFilter(this);
-    if (g::HintShowCount < 3)
+    if (g::hintShowCount < 3)
         m_hintTimer->start();
 }
 
-void WordFrame01::showLesson()
+void FirstMemoFrame::showLesson()
 {
-    m_lessonLabel->setText(Lesson);
-    m_lessonLabel->setAccessibleName(QStringLiteral("学习课程：") + Lesson);
+    m_lessonLabel->setText(currentLesson);
+    m_lessonLabel->setAccessibleName(QStringLiteral("学习课程：") + currentLesson);
 }
 
-void WordFrame01::fillParts()
+void FirstMemoFrame::fillParts()
 {
     const QSignalBlocker block(m_partBox);
     m_partBox->clear();
-    m_partBox->addItems(lessonPartItems(Lesson));
+    m_partBox->addItems(lessonPartItems(currentLesson));
     m_partBox->setCurrentIndex(0);
 }
 
-void WordFrame01::enterMode(StudyMode mode)
+void FirstMemoFrame::enterMode(StudyMode mode)
 {
     modeButton(mode)->click();
 }
 
-void WordFrame01::onModeClicked(StudyMode mode)
+void FirstMemoFrame::onModeClicked(StudyMode mode)
 {
     if (ownsAutoPlay() && autoPlay().isPlaying())
         autoPlay().stop();
@@ -191,12 +191,12 @@ void WordFrame01::onModeClicked(StudyMode mode)
     m_loadTimer->start();
 }
 
-void WordFrame01::reload()
+void FirstMemoFrame::reload()
 {
     m_loadTimer->start();
 }
 
-void WordFrame01::onLoadDue()
+void FirstMemoFrame::onLoadDue()
 {
     m_loadTimer->stop();
     // A reload ends a drill at once: a pending result or countdown must not act on the new list.
@@ -205,16 +205,16 @@ void WordFrame01::onLoadDue()
     m_initialising = true;
     const GuardReset guard{m_initialising};
     LoadRequest request;
-    request.lesson = Lesson;
+    request.lesson = currentLesson;
     request.partIndex = m_partBox->currentIndex();
     request.partText = m_partBox->currentText();
     request.randomOrder = m_randomBox->isChecked();
 
     MessagePrompt prompt(this);
     const LoadOutcome outcome = loadWords(Kind, int(m_mode), *m_wordTable, request, prompt);
-    m_loadedCount = outcome.RecCount;
-    if (outcome.restored && m_mode == StudyMode::FollowRead && outcome.RecordWZ >= 1)
-        m_wordTable->moveTo(outcome.RecordWZ);
+    m_loadedCount = outcome.wordCount;
+    if (outcome.restored && m_mode == StudyMode::FollowRead && outcome.restoreRow >= 1)
+        m_wordTable->moveTo(outcome.restoreRow);
     switch (m_mode) {
     case StudyMode::Browse:
         m_browsePage->showFirstWord();
@@ -231,18 +231,18 @@ void WordFrame01::onLoadDue()
     }
 }
 
-void WordFrame01::selectLesson(const QString &lesson, const QString &parentCaption)
+void FirstMemoFrame::selectLesson(const QString &lesson, const QString &parentCaption)
 {
     Q_UNUSED(parentCaption)
-    Lesson = lesson;
+    currentLesson = lesson;
     showLesson();
-    firstmemo::writeLesson(Lesson);
+    firstmemo::writeLesson(currentLesson);
     stopFromFullScreen();
     fillParts();
     modeButton(StudyMode::Browse)->click();
 }
 
-void WordFrame01::playCurrentWord()
+void FirstMemoFrame::playCurrentWord()
 {
     if (!m_wordTable->isOpen() || m_wordTable->isEmpty())
         return;
@@ -250,98 +250,98 @@ void WordFrame01::playCurrentWord()
                      m_muteBox->isChecked());
 }
 
-void WordFrame01::autoPlayRunning(bool running)
+void FirstMemoFrame::autoPlayRunning(bool running)
 {
     m_optionsPanel->setEnabled(!running);
 }
 
-AutoPlay &WordFrame01::autoPlay() const
+AutoPlay &FirstMemoFrame::autoPlay() const
 {
     return shell().autoPlay();
 }
 
-bool WordFrame01::ownsAutoPlay() const
+bool FirstMemoFrame::ownsAutoPlay() const
 {
     return shell().autoPlay().owns(this);
 }
 
-void WordFrame01::autoPlayClipDone()
+void FirstMemoFrame::autoPlayClipDone()
 {
-    if (!ownsAutoPlay() || !autoPlay().isPlaying() || g::CurrentFrame != this)
+    if (!ownsAutoPlay() || !autoPlay().isPlaying() || g::currentFrame != this)
         return;
     m_browsePage->clipDone();
 }
 
-QString WordFrame01::fullScreenLesson() const
+QString FirstMemoFrame::fullScreenLesson() const
 {
     return m_lessonLabel->text();
 }
 
-QString WordFrame01::fullScreenJapanese() const
+QString FirstMemoFrame::fullScreenJapanese() const
 {
     return m_browsePage->wordText();
 }
 
-QString WordFrame01::fullScreenChinese() const
+QString FirstMemoFrame::fullScreenChinese() const
 {
     return m_browsePage->meaningText();
 }
 
-int WordFrame01::fullScreenRecNo() const
+int FirstMemoFrame::fullScreenRecNo() const
 {
     return m_wordTable->isOpen() ? m_wordTable->recNo() : 0;
 }
 
-int WordFrame01::fullScreenCount() const
+int FirstMemoFrame::fullScreenCount() const
 {
     return m_wordTable->isOpen() ? m_wordTable->rowCount() : 0;
 }
 
 // The window's commands are the browse page's buttons; in another mode the page is hidden
 // and its buttons do nothing.
-void WordFrame01::startAutoPlay()
+void FirstMemoFrame::startAutoPlay()
 {
     if (m_mode == StudyMode::Browse)
         m_browsePage->play();
 }
 
-void WordFrame01::stopAutoPlay()
+void FirstMemoFrame::stopAutoPlay()
 {
     if (m_mode == StudyMode::Browse)
         m_browsePage->stop();
 }
 
-void WordFrame01::previousItem()
+void FirstMemoFrame::previousItem()
 {
     if (m_mode == StudyMode::Browse)
         m_browsePage->previous();
 }
 
-void WordFrame01::nextItem()
+void FirstMemoFrame::nextItem()
 {
     if (m_mode == StudyMode::Browse)
         m_browsePage->next();
 }
 
-void WordFrame01::firstItem()
+void FirstMemoFrame::firstItem()
 {
     if (m_mode == StudyMode::Browse)
         m_browsePage->first();
 }
 
-void WordFrame01::onLessonLabelClicked()
+void FirstMemoFrame::onLessonLabelClicked()
 {
     m_hint->hide();
     popUpLessonMenu();
 }
 
-void WordFrame01::pointAtLessonChoice(int delayMs)
+void FirstMemoFrame::pointAtLessonChoice(int delayMs)
 {
     m_hintTimer->setInterval(delayMs);
     m_hintTimer->start();
 }
 
-bool WordFrame01::otherHintShowing() const
+bool FirstMemoFrame::otherHintShowing() const
 {
     for (const BalloonHint *other : window()->findChildren<BalloonHint *>())
         if (other != m_hint && other->isVisible())
@@ -349,7 +349,7 @@ bool WordFrame01::otherHintShowing() const
     return false;
 }
 
-void WordFrame01::onHintDue()
+void FirstMemoFrame::onHintDue()
 {
     m_hintTimer->stop();
     if (fullScreenShowing())
@@ -362,12 +362,12 @@ void WordFrame01::onHintDue()
     m_hint->showBeside(m_lessonLabel, HintTitle, LessonHintText, 5000);
 }
 
-void WordFrame01::skinChanged()
+void FirstMemoFrame::skinChanged()
 {
     m_followReadPage->colourSpectrum();
 }
 
-bool WordFrame01::eventFilter(QObject *watched, QEvent *event)
+bool FirstMemoFrame::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_lessonLabel) {
@@ -397,7 +397,7 @@ bool WordFrame01::eventFilter(QObject *watched, QEvent *event)
     return WorkFrame::eventFilter(watched, event);
 }
 
-void WordFrame01::releaseStep()
+void FirstMemoFrame::releaseStep()
 {
     m_hint->hide();
     m_browsePage->resetPlayback();

@@ -24,13 +24,13 @@ class QToolButton;
 
 namespace hoshi::speech {
 
-class VoiceFrame3 : public WorkFrame
+class KanaQuizFrame : public WorkFrame
 {
     Q_OBJECT
 public:
-    explicit VoiceFrame3(Shell &shell, QWidget *parent = nullptr);
+    explicit KanaQuizFrame(Shell &shell, QWidget *parent = nullptr);
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     // The questions play on the clip player: it stops with the frame too.
     ReleaseActions releaseActions() const override
     {
@@ -58,17 +58,17 @@ private:
     QWidget *buildChoosePage();
     QWidget *buildWritePage();
 
-    void startRound();        // Timer1
-    void askChooseQuestion(); // Timer_ABCD
-    void askWriteQuestion();  // Timer_PX
-    void afterChoicePause();  // Timer2
-    void endRound();          // Timer4
+    void startRound();
+    void askChooseQuestion();
+    void askWriteQuestion();
+    void afterChoicePause();
+    void endRound();
     void onChoiceClicked(int position);
     void afterChoice(bool right);
     void onAnswerEntered();
-    void afterWrittenPause(); // Timer_PX_Clear
+    void afterWrittenPause();
     void onPeekClicked();
-    void onPeekOver(); // Timer_PX_look
+    void onPeekOver();
     void playQuestion();
     bool loadQuestionSound(const KanaRecord &kana);
     void playFeedback(bool right);
@@ -89,7 +89,7 @@ private:
     // Option bar.
     QRadioButton *m_chooseModeRadio = nullptr;
     QRadioButton *m_writeModeRadio = nullptr;
-    QComboBox *m_contentCombo = nullptr; // sComboBox1
+    QComboBox *m_contentCombo = nullptr; // the kana set practised
     QRadioButton *m_hiraganaRadio = nullptr;
     QRadioButton *m_katakanaRadio = nullptr;
     QCheckBox *m_randomBox = nullptr;
@@ -100,56 +100,56 @@ private:
     QStackedWidget *m_pages = nullptr;
 
     // Choose page.
-    QLabel *m_hintLabel = nullptr; // Lea_Label
+    QLabel *m_hintLabel = nullptr; // the prompt for the heard kana
     std::array<QPushButton *, 4> m_choiceButtons{};
-    std::array<QLabel *, 4> m_choiceLabels{}; // Lea_Label_A … D
-    std::array<QLabel *, 4> m_marks{};        // Image_A … D
-    QLabel *m_rightLabel = nullptr;           // Right_Label
-    QLabel *m_wrongLabel = nullptr;           // Wrong_Label
-    QLabel *m_progressLabel = nullptr;        // HX_JD_Lab
+    std::array<QLabel *, 4> m_choiceLabels{}; // the letters A … D
+    std::array<QLabel *, 4> m_marks{};        // tick or cross beside A … D
+    QLabel *m_rightLabel = nullptr;
+    QLabel *m_wrongLabel = nullptr;
+    QLabel *m_progressLabel = nullptr; // "done/total"
     QPushButton *m_chooseReadButton = nullptr;
 
     // Write page.
-    QLabel *m_writeScriptHint = nullptr; // PX_JiaMingTS_Label
-    QLabel *m_writeRomanHint = nullptr;  // PX_RomanTS_Label
-    QLabel *m_answerLabel = nullptr;     // PX_JiaMing_Label
-    QLabel *m_writeProgress = nullptr;   // PX_JD_Lab
-    QLabel *m_writeRight = nullptr;      // PX_Right_Label
-    QLabel *m_writeWrong = nullptr;      // PX_Wrong_Label
-    QLabel *m_writeTick = nullptr;       // Image_PX_OK
-    QLabel *m_writeCross = nullptr;      // Image_PX_NO
+    QLabel *m_writeScriptHint = nullptr; // the kana in the other script
+    QLabel *m_writeRomanHint = nullptr;  // the romanisation
+    QLabel *m_answerLabel = nullptr;     // the question as text, then the right answer
+    QLabel *m_writeProgress = nullptr;   // "done/total"
+    QLabel *m_writeRight = nullptr;
+    QLabel *m_writeWrong = nullptr;
+    QLabel *m_writeTick = nullptr;
+    QLabel *m_writeCross = nullptr;
     QPushButton *m_writeReadButton = nullptr;
     QToolButton *m_peekButton = nullptr;
-    QLabel *m_practiseLabel = nullptr; // PX_TS_sLabel
-    QLineEdit *m_answerEdit = nullptr; // InputWord_sEdit
+    QLabel *m_practiseLabel = nullptr;
+    QLineEdit *m_answerEdit = nullptr;
 
     QPixmap m_tick;
     QPixmap m_cross;
 
-    QTimer m_roundTimer;       // Timer1
-    QTimer m_chooseTimer;      // Timer_ABCD
-    QTimer m_choicePauseTimer; // Timer2
-    QTimer m_showRightTimer;   // Timer3
-    QTimer m_endTimer;         // Timer4
-    QTimer m_writeTimer;       // Timer_PX
-    QTimer m_writePauseTimer;  // Timer_PX_Clear
-    QTimer m_peekTimer;        // Timer_PX_look
+    QTimer m_roundTimer;
+    QTimer m_chooseTimer;
+    QTimer m_choicePauseTimer;
+    QTimer m_showRightTimer; // marks the right choice after a wrong one
+    QTimer m_endTimer;
+    QTimer m_writeTimer;
+    QTimer m_writePauseTimer;
+    QTimer m_peekTimer;
 
-    QuizMode m_mode = QuizMode::Choose; // LXMode
-    bool m_firstRound = true;           // the first round after opening runs in table order
-    QVector<KanaRecord> m_round;        // the round's query, record k at k − 1
-    KanaQueue m_chooseQueue;            // WZStrList1 / WZStrList2
-    KanaQueue m_writeQueue;             // PX_StrList / WZStrList2
+    QuizMode m_mode = QuizMode::Choose;
+    bool m_firstRound = true;    // the first round after opening runs in table order
+    QVector<KanaRecord> m_round; // the round's query, record k at k − 1
+    KanaQueue m_chooseQueue;
+    KanaQueue m_writeQueue;
     KanaChoices m_choices;
-    int m_question = 0;          // WZ
-    int m_rightCount = 0;        // ZQjs
-    int m_wrongCount = 0;        // CWjs
-    bool m_questionOpen = false; // JS_kz
-    bool m_answerJudged = true;  // PX_But_BZ (no question yet)
-    QString m_expected;          // PX_JiamingStr (also the choose mode's right text)
-    QString m_otherScript;       // Jap_JiaMing
-    QString m_roman;             // Jap_Roman
-    bool m_filling = false;      // InitBz
+    int m_question = 0; // the asked record, 1-based; 0 before the first
+    int m_rightCount = 0;
+    int m_wrongCount = 0;
+    bool m_questionOpen = false; // a choice is awaited
+    bool m_answerJudged = true;  // the written answer is judged (or no question yet)
+    QString m_expected;          // the right answer (in both modes)
+    QString m_otherScript;       // the kana in the script not practised
+    QString m_roman;
+    bool m_filling = false; // the controls are being filled: their signals do nothing
     Draw m_draw;
 };
 

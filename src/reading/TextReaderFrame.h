@@ -26,14 +26,14 @@ class TableCursorModel;
 
 namespace hoshi::reading {
 
-class TextFrame01 : public WorkFrame, public FullScreenHost
+class TextReaderFrame : public WorkFrame, public FullScreenHost
 {
     Q_OBJECT
 public:
-    TextFrame01(Shell &shell, QWidget *parent = nullptr);
-    ~TextFrame01() override;
+    TextReaderFrame(Shell &shell, QWidget *parent = nullptr);
+    ~TextReaderFrame() override;
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     void releaseStep() override;
     ReleaseActions releaseActions() const override
     {
@@ -45,7 +45,7 @@ public:
     void autoPlayClipDone() override;
 
     // Refills the part list for a lesson and selects its first part.
-    void ListLearnNR(const QString &LessonStr);
+    void fillLessonParts(const QString &lesson);
 
     // FullScreenHost.
     QString fullScreenLesson() const override;

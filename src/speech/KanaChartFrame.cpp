@@ -1,4 +1,4 @@
-#include "speech/VoiceFrame2.h"
+#include "speech/KanaChartFrame.h"
 
 #include "app/AboutForm.h"
 #include "app/MessageBox.h"
@@ -61,7 +61,7 @@ QPushButton *button(const QString &caption, QWidget *parent, const char *name)
 
 } // namespace
 
-VoiceFrame2::VoiceFrame2(Shell &shell, QWidget *parent)
+KanaChartFrame::KanaChartFrame(Shell &shell, QWidget *parent)
     : WorkFrame(QStringLiteral("VoiceFrame2"), shell, parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -85,15 +85,15 @@ VoiceFrame2::VoiceFrame2(Shell &shell, QWidget *parent)
     m_lowerTabs->addTab(buildRulesPage(), QStringLiteral("发音规则"));
     layout->addWidget(m_lowerTabs, 4);
 
-    connect(m_chartTabs, &QTabWidget::currentChanged, this, &VoiceFrame2::onTabChanged);
+    connect(m_chartTabs, &QTabWidget::currentChanged, this, &KanaChartFrame::onTabChanged);
 
     SoundRecorder &recorder = audio().recorder();
-    connect(&recorder, &SoundRecorder::recordingDuration, this, &VoiceFrame2::onRecordingDuration);
-    connect(&recorder, &SoundRecorder::recordingFinalizationDone, this, &VoiceFrame2::onRecordingFinished);
-    connect(&audio().player(), &SoundPlay::waveAnalysisStop, this, &VoiceFrame2::onWaveAnalysisStop);
+    connect(&recorder, &SoundRecorder::recordingDuration, this, &KanaChartFrame::onRecordingDuration);
+    connect(&recorder, &SoundRecorder::recordingFinalizationDone, this, &KanaChartFrame::onRecordingFinished);
+    connect(&audio().player(), &SoundPlay::waveAnalysisStop, this, &KanaChartFrame::onWaveAnalysisStop);
 }
 
-void VoiceFrame2::buildChart(QWidget *page, int tab)
+void KanaChartFrame::buildChart(QWidget *page, int tab)
 {
     const KanaChartTab &t = kanaChartTab(tab);
     auto *grid = new QGridLayout(page);
@@ -141,7 +141,7 @@ void VoiceFrame2::buildChart(QWidget *page, int tab)
     }
 }
 
-QWidget *VoiceFrame2::buildControlPage()
+QWidget *KanaChartFrame::buildControlPage()
 {
     auto *page = new QWidget(m_lowerTabs);
     auto *row = new QHBoxLayout(page);
@@ -234,16 +234,16 @@ QWidget *VoiceFrame2::buildControlPage()
     input->addWidget(m_volumeSlider, 1, 1, 4, 1, Qt::AlignHCenter);
     row->addLayout(input);
 
-    connect(m_readAgainButton, &QPushButton::clicked, this, &VoiceFrame2::onReadAgainClicked);
-    connect(m_recordButton, &QPushButton::clicked, this, &VoiceFrame2::onRecordClicked);
-    connect(m_listenButton, &QPushButton::clicked, this, &VoiceFrame2::onListenClicked);
-    connect(m_deviceCombo, &QComboBox::activated, this, &VoiceFrame2::onDeviceChanged);
-    connect(m_channelCombo, &QComboBox::activated, this, &VoiceFrame2::onChannelChanged);
-    connect(m_volumeSlider, &QSlider::valueChanged, this, &VoiceFrame2::onVolumeChanged);
+    connect(m_readAgainButton, &QPushButton::clicked, this, &KanaChartFrame::onReadAgainClicked);
+    connect(m_recordButton, &QPushButton::clicked, this, &KanaChartFrame::onRecordClicked);
+    connect(m_listenButton, &QPushButton::clicked, this, &KanaChartFrame::onListenClicked);
+    connect(m_deviceCombo, &QComboBox::activated, this, &KanaChartFrame::onDeviceChanged);
+    connect(m_channelCombo, &QComboBox::activated, this, &KanaChartFrame::onChannelChanged);
+    connect(m_volumeSlider, &QSlider::valueChanged, this, &KanaChartFrame::onVolumeChanged);
     return page;
 }
 
-QWidget *VoiceFrame2::buildRulesPage()
+QWidget *KanaChartFrame::buildRulesPage()
 {
     auto *page = new QWidget(m_lowerTabs);
     auto *row = new QHBoxLayout(page);
@@ -289,7 +289,7 @@ QWidget *VoiceFrame2::buildRulesPage()
     return page;
 }
 
-void VoiceFrame2::InitializationFrame()
+void KanaChartFrame::initializeFrame()
 {
     m_filling = true;
     m_chosenCode.clear();
@@ -306,7 +306,7 @@ void VoiceFrame2::InitializationFrame()
     m_filling = false;
 }
 
-void VoiceFrame2::releaseStep()
+void KanaChartFrame::releaseStep()
 {
     if (m_recording) {
         m_recording = false;
@@ -314,7 +314,7 @@ void VoiceFrame2::releaseStep()
     }
 }
 
-void VoiceFrame2::updateInputCombos()
+void KanaChartFrame::updateInputCombos()
 {
     SoundRecorder &recorder = audio().recorder();
     const int device = m_deviceCombo->currentIndex();
@@ -331,7 +331,7 @@ void VoiceFrame2::updateInputCombos()
     m_filling = filling;
 }
 
-void VoiceFrame2::setSliderFromVolume()
+void KanaChartFrame::setSliderFromVolume()
 {
     const int device = m_deviceCombo->currentIndex();
     const int channel = m_channelCombo->currentIndex();
@@ -343,7 +343,7 @@ void VoiceFrame2::setSliderFromVolume()
     m_filling = filling;
 }
 
-void VoiceFrame2::onDeviceChanged(int index)
+void KanaChartFrame::onDeviceChanged(int index)
 {
     if (index < 0 || index == m_currentDevice)
         return;
@@ -357,7 +357,7 @@ void VoiceFrame2::onDeviceChanged(int index)
     updateInputCombos();
 }
 
-void VoiceFrame2::onChannelChanged(int index)
+void KanaChartFrame::onChannelChanged(int index)
 {
     const int device = m_deviceCombo->currentIndex();
     if (device < 0 || index < 0)
@@ -366,7 +366,7 @@ void VoiceFrame2::onChannelChanged(int index)
         setSliderFromVolume();
 }
 
-void VoiceFrame2::onVolumeChanged(int position)
+void KanaChartFrame::onVolumeChanged(int position)
 {
     if (m_filling)
         return;
@@ -376,7 +376,7 @@ void VoiceFrame2::onVolumeChanged(int position)
         audio().recorder().SetInputDeviceChannelVolume(device, channel, 100 - position);
 }
 
-void VoiceFrame2::speakVoice(const QString &code)
+void KanaChartFrame::speakVoice(const QString &code)
 {
     if (code.isEmpty())
         return;
@@ -438,7 +438,7 @@ void VoiceFrame2::speakVoice(const QString &code)
     }
 }
 
-void VoiceFrame2::showExample(int row)
+void KanaChartFrame::showExample(int row)
 {
     const bool has = row >= 0 && row < m_examples->rowCount();
     const QStandardItem *item = has ? m_examples->item(row) : nullptr;
@@ -451,7 +451,7 @@ void VoiceFrame2::showExample(int row)
     }
 }
 
-void VoiceFrame2::onTabChanged()
+void KanaChartFrame::onTabChanged()
 {
     m_hiraganaPanel->clear();
     m_katakanaPanel->clear();
@@ -459,7 +459,7 @@ void VoiceFrame2::onTabChanged()
     m_katakanaPanel->setAccessibleName(QString());
 }
 
-void VoiceFrame2::onReadAgainClicked()
+void KanaChartFrame::onReadAgainClicked()
 {
     if (m_chosenCode.isEmpty())
         return;
@@ -467,7 +467,7 @@ void VoiceFrame2::onReadAgainClicked()
     drawWaveform(WaveTarget::Model);
 }
 
-void VoiceFrame2::stopRecorder()
+void KanaChartFrame::stopRecorder()
 {
     // The recorder knows three states: recording, playing the recording back, idle.
     SoundRecorder &recorder = audio().recorder();
@@ -478,7 +478,7 @@ void VoiceFrame2::stopRecorder()
         recorder.RecordedSoundStop();
 }
 
-void VoiceFrame2::onRecordClicked()
+void KanaChartFrame::onRecordClicked()
 {
     SoundRecorder &recorder = audio().recorder();
     m_recordingPanel->clear();
@@ -506,7 +506,7 @@ void VoiceFrame2::onRecordClicked()
     m_recordButton->setText(StopCaption);
 }
 
-void VoiceFrame2::onListenClicked()
+void KanaChartFrame::onListenClicked()
 {
     if (m_recording) {
         stopRecorder();
@@ -520,7 +520,7 @@ void VoiceFrame2::onListenClicked()
     audio().recorder().RecordedSoundPlay();
 }
 
-void VoiceFrame2::onRecordingDuration(int ms)
+void KanaChartFrame::onRecordingDuration(int ms)
 {
     if (!m_recording)
         return;
@@ -529,7 +529,7 @@ void VoiceFrame2::onRecordingDuration(int ms)
         onRecordClicked();
 }
 
-void VoiceFrame2::onRecordingFinished(int result)
+void KanaChartFrame::onRecordingFinished(int result)
 {
     const bool listen = std::exchange(m_listenWhenFinished, false);
     SoundRecorder &recorder = audio().recorder();
@@ -553,7 +553,7 @@ void VoiceFrame2::onRecordingFinished(int result)
     judgeRecording();
 }
 
-void VoiceFrame2::requestAnalysis(WaveTarget target)
+void KanaChartFrame::requestAnalysis(WaveTarget target)
 {
     SoundPlay &player = audio().player();
     m_pendingAnalyses.push_back(target);
@@ -561,7 +561,7 @@ void VoiceFrame2::requestAnalysis(WaveTarget target)
     player.RequestSoundSilenceDetection(KanaPlayer, 1000, 1000);
 }
 
-void VoiceFrame2::onWaveAnalysisStop(int player, int peaks)
+void KanaChartFrame::onWaveAnalysisStop(int player, int peaks)
 {
     if (player != KanaPlayer)
         return;
@@ -584,12 +584,12 @@ void VoiceFrame2::onWaveAnalysisStop(int player, int peaks)
     drawWaveform(target);
 }
 
-WaveformPanel *VoiceFrame2::panelOf(WaveTarget target) const
+WaveformPanel *KanaChartFrame::panelOf(WaveTarget target) const
 {
     return target == WaveTarget::Model ? m_modelPanel : m_recordingPanel;
 }
 
-void VoiceFrame2::drawWaveform(WaveTarget target)
+void KanaChartFrame::drawWaveform(WaveTarget target)
 {
     const QImage &picture = m_wavePictures[size_t(target)];
     if (m_totalWavePeaks == 0 || picture.isNull())
@@ -599,7 +599,7 @@ void VoiceFrame2::drawWaveform(WaveTarget target)
     panel->showWaveform(picture, inner.left() + WaveformPanel::centredX(inner.width(), picture.width()));
 }
 
-void VoiceFrame2::prepareModels(const QString &group)
+void KanaChartFrame::prepareModels(const QString &group)
 {
     if (m_judgeGroup == group && m_judge.modelCount() > 0)
         return;
@@ -614,7 +614,7 @@ void VoiceFrame2::prepareModels(const QString &group)
     }
 }
 
-void VoiceFrame2::judgeRecording()
+void KanaChartFrame::judgeRecording()
 {
     if (m_chosenKana.isEmpty())
         return;

@@ -20,11 +20,11 @@
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
 #include "words/BrowsePage.h"
+#include "words/FirstMemoFrame.h"
 #include "words/FollowReadPage.h"
 #include "words/Module.h"
 #include "words/SpellingPage.h"
 #include "words/WordByWordPage.h"
-#include "words/WordFrame01.h"
 #include "words/WordFrameArt.h"
 #include "words/WordPageParts.h"
 #include "words/drill/WordList.h"
@@ -106,14 +106,14 @@ struct Session : ShellFixture
     {}
 
     // Opens (or reopens, releasing the current one) the frame and waits for its first load.
-    WordFrame01 *open()
+    FirstMemoFrame *open()
     {
-        auto *frame = qobject_cast<WordFrame01 *>(ShellFixture::open(1, QStringLiteral("BarButton1")));
+        auto *frame = qobject_cast<FirstMemoFrame *>(ShellFixture::open(1, QStringLiteral("BarButton1")));
         if (frame)
             waitLoaded(frame);
         return frame;
     }
-    static bool waitLoaded(WordFrame01 *frame)
+    static bool waitLoaded(FirstMemoFrame *frame)
     {
         return QTest::qWaitFor([frame] { return !timer(frame, "Timer1")->isActive(); }, 3000)
                && frame->workingTable()->isOpen();
@@ -169,19 +169,19 @@ QRect globalRect(const QWidget *w)
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
 
-int rows(WordFrame01 *f)
+int rows(FirstMemoFrame *f)
 {
     return f->workingTable()->rowCount();
 }
 
-QString currentKana(WordFrame01 *f)
+QString currentKana(FirstMemoFrame *f)
 {
     return f->workingTable()->text(QStringLiteral("JiaMing"));
 }
 
 } // namespace
 
-class TestWordFrame01 : public QObject
+class TestFirstMemoFrame : public QObject
 {
     Q_OBJECT
 
@@ -217,7 +217,7 @@ private slots:
     void firstUseHintWaitsAndCoversNothing();
 };
 
-void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
+void TestFirstMemoFrame::openingShowsStoredOptionsAndKeepsThem()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
@@ -226,7 +226,7 @@ void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
     s.set(QStringLiteral("Mute"), 1);
     s.set(QStringLiteral("Learn_2"), 1);
     settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 10);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
 
     QCOMPARE(child<QSpinBox>(f, "sSpinEdit1")->value(), 3);
@@ -266,13 +266,13 @@ void TestWordFrame01::openingShowsStoredOptionsAndKeepsThem()
     QVERIFY(child<QSpinBox>(f, "sSpinEdit1")->isEnabled());
 }
 
-void TestWordFrame01::completedLessonOpensBrowseWithMessage()
+void TestFirstMemoFrame::completedLessonOpensBrowseWithMessage()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.set(QStringLiteral("FinishProgress"), 2);
     s.set(QStringLiteral("UnfinishedWZ"), 3);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     QCOMPARE(page(f), 0);
     QCOMPARE(s.asked.size(), 1);
@@ -283,11 +283,11 @@ void TestWordFrame01::completedLessonOpensBrowseWithMessage()
         QCOMPARE(modeImage(f, mode), 2);
 }
 
-void TestWordFrame01::lessonChoiceReloadsInBrowse()
+void TestFirstMemoFrame::lessonChoiceReloadsInBrowse()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton4")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -300,7 +300,7 @@ void TestWordFrame01::lessonChoiceReloadsInBrowse()
     QVERIFY(lesson6);
     lesson6->trigger();
     QVERIFY(Session::waitLoaded(f));
-    QCOMPARE(f->Lesson, QStringLiteral("Hoshi第6课"));
+    QCOMPARE(f->currentLesson, QStringLiteral("Hoshi第6课"));
     QCOMPARE(label(f, "SelLessonLabel")->text(), QStringLiteral("Hoshi第6课"));
     // A screen reader hears the lesson chosen.
     QVERIFY(label(f, "SelLessonLabel")->accessibleName().contains(QStringLiteral("Hoshi第6课")));
@@ -318,19 +318,19 @@ void TestWordFrame01::lessonChoiceReloadsInBrowse()
 }
 
 // The frame plays through the audio service it is handed, with the stored tempo and mute.
-void TestWordFrame01::accentMarkFollowsTheKana()
+void TestFirstMemoFrame::accentMarkFollowsTheKana()
 {
     // The test course gives 辞書 accent type 1 and 本 none.
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第2课"));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     QCOMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("本 (ほん)"));
     button(f, "sBitBtn5")->click();
     QTRY_COMPARE(label(f, "LL_DispLabel")->text(), QStringLiteral("辞書 (じしょ①)"));
 }
 
-void TestWordFrame01::clipsPlayWithStoredTempoAndMute()
+void TestFirstMemoFrame::clipsPlayWithStoredTempoAndMute()
 {
     auto recording = std::make_unique<FakeAudio>();
     FakeAudio *audio = recording.get();
@@ -338,7 +338,7 @@ void TestWordFrame01::clipsPlayWithStoredTempoAndMute()
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
     s.set(QStringLiteral("Mute"), 1);
     settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), -20);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     audio->clips.clear();
     button(f, "sBitBtn1")->click();
@@ -349,7 +349,7 @@ void TestWordFrame01::clipsPlayWithStoredTempoAndMute()
 }
 
 // The cycle driven step by step: each end of sound starts the pause, read from the settings.
-void TestWordFrame01::autoPlayReadsEachWordAndWraps()
+void TestFirstMemoFrame::autoPlayReadsEachWordAndWraps()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
@@ -357,7 +357,7 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
     s.set(QStringLiteral("JGTime"), 1);
     // The real end of sound must not step the cycle here: this test plays its part.
     s.detachClipEnd();
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     QCOMPARE(rows(f), 2);
     QSignalSpy started(&s.player(), &SoundPlay::playbackStarted);
@@ -411,13 +411,13 @@ void TestWordFrame01::autoPlayReadsEachWordAndWraps()
 }
 
 // The same cycle on the player's own end-of-sound events, in real time.
-void TestWordFrame01::autoPlayFollowsEndOfSound()
+void TestFirstMemoFrame::autoPlayFollowsEndOfSound()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第6课"));
     s.set(QStringLiteral("SpeakTimes"), 1);
     s.set(QStringLiteral("JGTime"), 1);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     QList<int> rowsPlayed;
     QObject::connect(&s.player(), &SoundPlay::playbackStarted, f, [f, &rowsPlayed](int player) {
@@ -436,13 +436,13 @@ void TestWordFrame01::autoPlayFollowsEndOfSound()
 
 // A clip end that comes when no reading was due (two ends in one pause) never keeps a word
 // read without end: the list moves on after the pause.
-void TestWordFrame01::strayClipEndMovesTheListOn()
+void TestFirstMemoFrame::strayClipEndMovesTheListOn()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.set(QStringLiteral("SpeakTimes"), 1);
     s.detachClipEnd();
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sBitBtn1")->click();
     const int row = f->workingTable()->recNo();
@@ -452,13 +452,13 @@ void TestWordFrame01::strayClipEndMovesTheListOn()
     button(f, "sBitBtn3")->click();
 }
 
-void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
+void TestFirstMemoFrame::pauseInThePauseLeavesTheStepIdle()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.set(QStringLiteral("SpeakTimes"), 2);
     s.detachClipEnd();
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sBitBtn5")->click();
     QCOMPARE(f->workingTable()->recNo(), 2);
@@ -487,7 +487,7 @@ void TestWordFrame01::pauseInThePauseLeavesTheStepIdle()
     QTRY_COMPARE(started.count(), before + 1);
 }
 
-void TestWordFrame01::followReadNeighbours_data()
+void TestFirstMemoFrame::followReadNeighbours_data()
 {
     QTest::addColumn<QString>("lesson");
     QTest::addColumn<int>("moves");
@@ -505,13 +505,13 @@ void TestWordFrame01::followReadNeighbours_data()
                                          << "先生 (せんせい③)" << true << true;
 }
 
-void TestWordFrame01::followReadNeighbours()
+void TestFirstMemoFrame::followReadNeighbours()
 {
     QFETCH(QString, lesson);
     QFETCH(int, moves);
     Session s;
     s.set(QStringLiteral("Lesson"), lesson);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -531,11 +531,11 @@ void TestWordFrame01::followReadNeighbours()
     QCOMPARE(none.next, QString());
 }
 
-void TestWordFrame01::followReadMarkStaysWithTheWord()
+void TestFirstMemoFrame::followReadMarkStaysWithTheWord()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -552,11 +552,11 @@ void TestWordFrame01::followReadMarkStaysWithTheWord()
     QCOMPARE(f->workingTable()->text(QStringLiteral("GD_Flag")), QStringLiteral("1"));
 }
 
-void TestWordFrame01::followReadRecordsAndPlaysBack()
+void TestFirstMemoFrame::followReadRecordsAndPlaysBack()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -595,13 +595,13 @@ void TestWordFrame01::followReadRecordsAndPlaysBack()
     QCOMPARE(rec.status(), int(SoundRecorder::Idle));
 }
 
-void TestWordFrame01::countdownReachesReadingPrompt()
+void TestFirstMemoFrame::countdownReachesReadingPrompt()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     fakeNow = 100000;
     hoshi::clock::setTickSource([] { return fakeNow; });
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton3")->click();
     QCOMPARE(label(f, "sLabel7")->text(), AskPrompt + QStringLiteral("15"));
@@ -628,12 +628,12 @@ void TestWordFrame01::countdownReachesReadingPrompt()
     QCOMPARE(label(f, "ZC_ChineseLabel")->text(), QStringLiteral("[数] 一"));
 }
 
-void TestWordFrame01::wordLeavesOnlyByRememberedThenRight()
+void TestFirstMemoFrame::wordLeavesOnlyByRememberedThenRight()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.set(QStringLiteral("ZC_Learn_Mode"), 2);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton3")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -695,7 +695,7 @@ void TestWordFrame01::wordLeavesOnlyByRememberedThenRight()
     QCOMPARE(label(f, "PX_RecCount_Label")->text(), QStringLiteral("总共:5"));
 }
 
-void TestWordFrame01::spellingChecksTheTypedAnswer_data()
+void TestFirstMemoFrame::spellingChecksTheTypedAnswer_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("right");
@@ -706,14 +706,14 @@ void TestWordFrame01::spellingChecksTheTypedAnswer_data()
     QTest::newRow("katakana") << "イチ" << false;
 }
 
-void TestWordFrame01::spellingChecksTheTypedAnswer()
+void TestFirstMemoFrame::spellingChecksTheTypedAnswer()
 {
     QFETCH(QString, typed);
     QFETCH(bool, right);
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.set(QStringLiteral("PX_Learn_Mode"), 3);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton4")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -748,7 +748,7 @@ void TestWordFrame01::spellingChecksTheTypedAnswer()
     QVERIFY(label(f, "PX_DispLabel")->isHidden());
 }
 
-void TestWordFrame01::closeAndReopenOffersToContinue_data()
+void TestFirstMemoFrame::closeAndReopenOffersToContinue_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("learnt");
@@ -758,14 +758,14 @@ void TestWordFrame01::closeAndReopenOffersToContinue_data()
     QTest::newRow("spelling, 1 left") << 4 << 4 << "上次有 1 个单词未学完，是否要继续学完吗？";
 }
 
-void TestWordFrame01::closeAndReopenOffersToContinue()
+void TestFirstMemoFrame::closeAndReopenOffersToContinue()
 {
     QFETCH(int, mode);
     QFETCH(int, learnt);
     QFETCH(QString, question);
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     (mode == 3 ? button(f, "sSpeedButton3") : button(f, "sSpeedButton4"))->click();
     QVERIFY(Session::waitLoaded(f));
@@ -812,10 +812,10 @@ void TestWordFrame01::closeAndReopenOffersToContinue()
     QCOMPARE(s.get(QStringLiteral("ResidualRecordCount")), QStringLiteral("0"));
 }
 
-void TestWordFrame01::emptySelectionWritesTheNextMode()
+void TestFirstMemoFrame::emptySelectionWritesTheNextMode()
 {
     Session s;
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     // A lesson without words (the menu lists only lessons of the course; chosen directly here).
     f->selectLesson(QStringLiteral("Hoshi第3课"), {});
@@ -838,11 +838,11 @@ void TestWordFrame01::emptySelectionWritesTheNextMode()
     QVERIFY(s.asked.first().text.contains(QStringLiteral("Hoshi第3课")));
 }
 
-void TestWordFrame01::refusedDeviceIsReported()
+void TestFirstMemoFrame::refusedDeviceIsReported()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -860,20 +860,20 @@ void TestWordFrame01::refusedDeviceIsReported()
     QCOMPARE(child<QComboBox>(f, "ComboInputDevices")->currentIndex(), before);
 }
 
-void TestWordFrame01::spellingEndMessage_data()
+void TestFirstMemoFrame::spellingEndMessage_data()
 {
     QTest::addColumn<int>("answer");
     QTest::newRow("OK: choose a new lesson") << int(QMessageBox::Ok);
     QTest::newRow("Cancel: a new round") << int(QMessageBox::Cancel);
 }
 
-void TestWordFrame01::spellingEndMessage()
+void TestFirstMemoFrame::spellingEndMessage()
 {
     QFETCH(int, answer);
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.answer = QMessageBox::StandardButton(answer);
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton4")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -902,11 +902,11 @@ void TestWordFrame01::spellingEndMessage()
     }
 }
 
-void TestWordFrame01::reloadEndsAPendingResult()
+void TestFirstMemoFrame::reloadEndsAPendingResult()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton4")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -922,7 +922,7 @@ void TestWordFrame01::reloadEndsAPendingResult()
 }
 
 // Every word of the built-in course shows whole on every page at the main window's minimum size.
-void TestWordFrame01::everyCourseWordShowsWhole()
+void TestFirstMemoFrame::everyCourseWordShowsWhole()
 {
     const QList<WordTexts> words = courseWords();
     QVERIFY2(words.size() >= 800, "the built-in course's word lists were not all read");
@@ -932,7 +932,7 @@ void TestWordFrame01::everyCourseWordShowsWhole()
     s.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.main));
     QCOMPARE(s.main->size(), QSize(1002, 666));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
 
     // The first text shown clipped, or an empty text.
@@ -979,7 +979,7 @@ void TestWordFrame01::everyCourseWordShowsWhole()
 }
 
 // A screen reader's toggle or press on a hint level does what a click does.
-void TestWordFrame01::hintLevelThroughAccessibility_data()
+void TestFirstMemoFrame::hintLevelThroughAccessibility_data()
 {
     QTest::addColumn<QString>("modeButton");
     QTest::addColumn<QString>("prefix");
@@ -993,7 +993,7 @@ void TestWordFrame01::hintLevelThroughAccessibility_data()
                                      << "PX_Learn_Mode" << QAccessibleActionInterface::pressAction();
 }
 
-void TestWordFrame01::hintLevelThroughAccessibility()
+void TestFirstMemoFrame::hintLevelThroughAccessibility()
 {
     QFETCH(QString, modeButton);
     QFETCH(QString, prefix);
@@ -1003,7 +1003,7 @@ void TestWordFrame01::hintLevelThroughAccessibility()
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.main));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, qPrintable(modeButton))->click();
     QVERIFY(Session::waitLoaded(f));
@@ -1020,13 +1020,13 @@ void TestWordFrame01::hintLevelThroughAccessibility()
 }
 
 // The spectrum panel takes the colours of the skin just chosen, not of the one before.
-void TestWordFrame01::spectrumTakesTheNewSkin()
+void TestFirstMemoFrame::spectrumTakesTheNewSkin()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.main));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     button(f, "sSpeedButton2")->click();
     QVERIFY(Session::waitLoaded(f));
@@ -1042,14 +1042,14 @@ void TestWordFrame01::spectrumTakesTheNewSkin()
 
 // The frame's first-use hint comes after the main window's home hint has gone, points at the
 // lesson choice and covers no control and not the title bar.
-void TestWordFrame01::firstUseHintWaitsAndCoversNothing()
+void TestFirstMemoFrame::firstUseHintWaitsAndCoversNothing()
 {
     Session s;
     s.set(QStringLiteral("Lesson"), QStringLiteral("Hoshi第5课"));
     s.main->resize(s.main->minimumSize());
     s.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.main));
-    WordFrame01 *f = s.open();
+    FirstMemoFrame *f = s.open();
     QVERIFY(f);
     BalloonHint *ours = child<BalloonHint>(f, "CnHintWindow1");
     BalloonHint *home = nullptr;
@@ -1092,5 +1092,5 @@ void TestWordFrame01::firstUseHintWaitsAndCoversNothing()
     }
 }
 
-HOSHI_TEST_MAIN(TestWordFrame01)
-#include "test_wordframe01.moc"
+HOSHI_TEST_MAIN(TestFirstMemoFrame)
+#include "test_firstmemoframe.moc"

@@ -34,7 +34,7 @@ bool enabled(ReadingSession &s, const char *name)
 
 } // namespace
 
-class TestTextFrame01 : public QObject
+class TestTextReaderFrame : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private slots:
     void everySentenceFitsAtTheMinimumWindow();
 };
 
-void TestTextFrame01::openingShowsStoredOptionsAndKeepsThem()
+void TestTextReaderFrame::openingShowsStoredOptionsAndKeepsThem()
 {
     ReadingSession s;
     s.set(QStringLiteral("SpeakTimes"), 3);
@@ -112,7 +112,7 @@ void TestTextFrame01::openingShowsStoredOptionsAndKeepsThem()
     QCOMPARE(hint->text(), QStringLiteral("点击这里，选择学习课程！"));
 }
 
-void TestTextFrame01::partsSelectTheirSentences_data()
+void TestTextReaderFrame::partsSelectTheirSentences_data()
 {
     QTest::addColumn<QString>("lesson");
     QTest::addColumn<int>("part");
@@ -130,7 +130,7 @@ void TestTextFrame01::partsSelectTheirSentences_data()
                                 << "" << false << false;
 }
 
-void TestTextFrame01::partsSelectTheirSentences()
+void TestTextReaderFrame::partsSelectTheirSentences()
 {
     QFETCH(QString, lesson);
     QFETCH(int, part);
@@ -148,7 +148,7 @@ void TestTextFrame01::partsSelectTheirSentences()
     QCOMPARE(s.find<QTableView>("DBGridEh1")->model()->rowCount(), position.section('/', 1).toInt());
 }
 
-void TestTextFrame01::everyMoveReadsTheSentenceOnce()
+void TestTextReaderFrame::everyMoveReadsTheSentenceOnce()
 {
     ReadingSession s;
     settings().WriteInteger(QStringLiteral("System"), QStringLiteral("Tempo"), 15);
@@ -186,14 +186,14 @@ void TestTextFrame01::everyMoveReadsTheSentenceOnce()
     QCOMPARE(list->currentIndex().row(), 0);
 }
 
-void TestTextFrame01::cycleAtTheLastSentence_data()
+void TestTextReaderFrame::cycleAtTheLastSentence_data()
 {
     QTest::addColumn<bool>("loop");
     QTest::newRow("loop") << true;
     QTest::newRow("no loop") << false;
 }
 
-void TestTextFrame01::cycleAtTheLastSentence()
+void TestTextReaderFrame::cycleAtTheLastSentence()
 {
     QFETCH(bool, loop);
     ReadingSession s;
@@ -201,8 +201,8 @@ void TestTextFrame01::cycleAtTheLastSentence()
     QVERIFY(s.open(QStringLiteral("Hoshi第6课"), 2));
     QObject::disconnect(s.audio.get(), &AudioService::finished, s.main, nullptr);
     QObject::connect(s.audio.get(), &AudioService::finished, s.main, [&s] {
-        if (s.autoPlay().isPlaying() && g::CurrentFrame)
-            g::CurrentFrame->autoPlayClipDone();
+        if (s.autoPlay().isPlaying() && g::currentFrame)
+            g::currentFrame->autoPlayClipDone();
     });
     auto *start = s.find<QPushButton>("sBitBtn1");
     start->click();
@@ -245,7 +245,7 @@ void TestTextFrame01::cycleAtTheLastSentence()
     QVERIFY(!s.autoPlay().owner());
 }
 
-void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
+void TestTextReaderFrame::pauseInThePauseLeavesTheStepIdle()
 {
     ReadingSession s;
     s.set(QStringLiteral("SpeakTimes"), 2);
@@ -291,7 +291,7 @@ void TestTextFrame01::pauseInThePauseLeavesTheStepIdle()
 }
 
 // A pause that ends after another view (the word strip) took the study mode reads nothing.
-void TestTextFrame01::pauseEndingUnderAnotherViewsModeReadsNothing()
+void TestTextReaderFrame::pauseEndingUnderAnotherViewsModeReadsNothing()
 {
     ReadingSession s;
     s.set(QStringLiteral("SpeakTimes"), 2);
@@ -306,7 +306,7 @@ void TestTextFrame01::pauseEndingUnderAnotherViewsModeReadsNothing()
     QCOMPARE(s.noted().clips.size(), 1);
 }
 
-void TestTextFrame01::loopToggleReloadsToTheFirstSentence()
+void TestTextReaderFrame::loopToggleReloadsToTheFirstSentence()
 {
     ReadingSession s;
     QVERIFY(s.open());
@@ -322,7 +322,7 @@ void TestTextFrame01::loopToggleReloadsToTheFirstSentence()
     QVERIFY(!enabled(s, "sBitBtn4"));
 }
 
-void TestTextFrame01::lessonChoiceReloadsAndEndsTheCycle()
+void TestTextReaderFrame::lessonChoiceReloadsAndEndsTheCycle()
 {
     ReadingSession s;
     QVERIFY(s.open());
@@ -345,7 +345,7 @@ void TestTextFrame01::lessonChoiceReloadsAndEndsTheCycle()
     QVERIFY(!enabled(s, "sBitBtn3"));
 }
 
-void TestTextFrame01::pausesRunFromEachEndOfSound_data()
+void TestTextReaderFrame::pausesRunFromEachEndOfSound_data()
 {
     QTest::addColumn<int>("readings");
     QTest::addColumn<int>("pause");
@@ -354,7 +354,7 @@ void TestTextFrame01::pausesRunFromEachEndOfSound_data()
     QTest::newRow("muted keeps the pace of the clips") << 1 << 1 << true;
 }
 
-void TestTextFrame01::pausesRunFromEachEndOfSound()
+void TestTextReaderFrame::pausesRunFromEachEndOfSound()
 {
     // Each sentence read `readings` times with `pause` seconds after every reading, through
     // the real player: each pause is timed from the player's end of sound to the next clip the
@@ -394,12 +394,12 @@ void TestTextFrame01::pausesRunFromEachEndOfSound()
     QCOMPARE(s.text("LL_JSPanel"), QStringLiteral("2/2"));
 }
 
-void TestTextFrame01::readingsAndPausesAtTheSink()
+void TestTextReaderFrame::readingsAndPausesAtTheSink()
 {
     // The cycle as the learner hears it, recorded from the null sink's monitor: every reading
     // of the part's two sentences, and silence of the chosen pause between them.
     if (qgetenv("HOSHI_TEST_SINK") != "1")
-        QSKIP("runs as test_textframe01_sink, alone at the test server's null sink");
+        QSKIP("runs as test_textreaderframe_sink, alone at the test server's null sink");
     REQUIRE_SOUND_SERVER();
     QElapsedTimer clock;
     clock.start();
@@ -441,7 +441,7 @@ void TestTextFrame01::readingsAndPausesAtTheSink()
     }
 }
 
-void TestTextFrame01::everySentenceFitsAtTheMinimumWindow()
+void TestTextReaderFrame::everySentenceFitsAtTheMinimumWindow()
 {
     ReadingSession s;
     s.main->resize(s.main->minimumSize());
@@ -469,5 +469,5 @@ void TestTextFrame01::everySentenceFitsAtTheMinimumWindow()
     }
 }
 
-HOSHI_TEST_MAIN(TestTextFrame01)
-#include "test_textframe01.moc"
+HOSHI_TEST_MAIN(TestTextReaderFrame)
+#include "test_textreaderframe.moc"

@@ -30,16 +30,16 @@ namespace hoshi::speech {
 
 class WaveformPanel;
 
-class VoiceFrame2 : public WorkFrame
+class KanaChartFrame : public WorkFrame
 {
     Q_OBJECT
 public:
     // The longest recording, in milliseconds (also the progress bar's full scale).
     static constexpr int MaxRecordingMs = 3500;
 
-    explicit VoiceFrame2(Shell &shell, QWidget *parent = nullptr);
+    explicit KanaChartFrame(Shell &shell, QWidget *parent = nullptr);
 
-    void InitializationFrame() override;
+    void initializeFrame() override;
     // A recording still running when the chart is left is stopped.
     void releaseStep() override;
     ReleaseActions releaseActions() const override { return Release::StopKanaPlayer | Release::EmptyTemp; }
@@ -78,33 +78,33 @@ private:
     void onRecordingFinished(int result);
     void onWaveAnalysisStop(int player, int peaks);
 
-    QTabWidget *m_chartTabs = nullptr;         // sPageControl2
-    QTabWidget *m_lowerTabs = nullptr;         // sPageControl1
-    QLabel *m_hiraganaPanel = nullptr;         // Ping_Pan
-    QLabel *m_katakanaPanel = nullptr;         // Pian_Pan
-    WaveformPanel *m_modelPanel = nullptr;     // DrawPanel1
-    WaveformPanel *m_recordingPanel = nullptr; // DrawPanel2
+    QTabWidget *m_chartTabs = nullptr; // the kana chart, a tab per table
+    QTabWidget *m_lowerTabs = nullptr; // recording controls and rules
+    QLabel *m_hiraganaPanel = nullptr;
+    QLabel *m_katakanaPanel = nullptr;
+    WaveformPanel *m_modelPanel = nullptr;     // the recorded model
+    WaveformPanel *m_recordingPanel = nullptr; // the learner's recording
     QLabel *m_verdictLabel = nullptr;
-    QProgressBar *m_recordingGauge = nullptr; // sGauge1
+    QProgressBar *m_recordingGauge = nullptr;
     QPushButton *m_readAgainButton = nullptr;
-    QPushButton *m_recordButton = nullptr; // sBitBtn2
+    QPushButton *m_recordButton = nullptr;
     QPushButton *m_listenButton = nullptr;
-    ElidedComboBox *m_deviceCombo = nullptr;  // ComboInputDevices
-    ElidedComboBox *m_channelCombo = nullptr; // ComboInputChannels
-    QSlider *m_volumeSlider = nullptr;        // SliderVolume1
-    QTextBrowser *m_rulesView = nullptr;      // RichView1
-    QTableView *m_exampleGrid = nullptr;      // sDBGrid1
+    ElidedComboBox *m_deviceCombo = nullptr;  // input devices
+    ElidedComboBox *m_channelCombo = nullptr; // the device's input channels
+    QSlider *m_volumeSlider = nullptr;        // input volume
+    QTextBrowser *m_rulesView = nullptr;      // pronunciation rules of the chosen kana
+    QTableView *m_exampleGrid = nullptr;      // example words
     QStandardItemModel *m_examples = nullptr;
     QLabel *m_exampleWritten = nullptr;
     QLabel *m_exampleKana = nullptr;
     QLabel *m_exampleMeaning = nullptr;
 
-    QString m_chosenCode;                        // LetterStrFull
-    WaveTarget m_waveTarget = WaveTarget::Model; // DrawWaveForm_BZ
-    int m_totalWavePeaks = 0;                    // m_nTotalWavePeaks
+    QString m_chosenCode;                        // sound code of the chosen kana
+    WaveTarget m_waveTarget = WaveTarget::Model; // the panel the next analysis draws in
+    int m_totalWavePeaks = 0;                    // peaks of the last analysis
     std::array<QImage, 2> m_wavePictures;        // the last rendered analysis of each panel
     std::deque<WaveTarget> m_pendingAnalyses;    // analyses asked for, oldest first
-    int m_currentDevice = 0;                     // m_nCurrDeviceIndex
+    int m_currentDevice = 0;                     // index of the chosen input device
     bool m_recording = false;                    // the record button reads "停 止"
     bool m_filling = false;                      // the frame fills its own controls
     bool m_listenWhenFinished = false;           // "试 听" stopped the recording: play it once it is final
