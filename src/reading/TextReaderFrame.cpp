@@ -132,7 +132,7 @@ void TextReaderFrame::selectLesson(const QString &lesson, const QString &parentC
     Q_UNUSED(parentCaption)
     stopFromFullScreen();
     // A running or halted cycle ends: it belonged to the old list.
-    if (m_cycle.state() == ReadingCycle::State::Playing || m_cycle.state() == ReadingCycle::State::Paused)
+    if (m_cycle.state() == AutoPlayCycle::State::Playing || m_cycle.state() == AutoPlayCycle::State::Paused)
         onStopClicked();
     currentLesson = lesson;
     setTextAndName(lessonMenuLabel, currentLesson);
@@ -324,18 +324,18 @@ void TextReaderFrame::onStepTimeout()
         return;
     const bool atLast = m_cursor->recNo() >= m_cursor->rowCount();
     switch (m_cycle.afterPause(atLast, m_loopCheck->isChecked(), textsettings::speakTimes())) {
-    case ReadingCycle::Step::Idle:
+    case AutoPlayCycle::Step::Idle:
         break;
-    case ReadingCycle::Step::ReadAgain:
+    case AutoPlayCycle::Step::ReadAgain:
         playCurrent();
         break;
-    case ReadingCycle::Step::NextRow:
+    case AutoPlayCycle::Step::NextRow:
         m_cursor->next();
         break;
-    case ReadingCycle::Step::FirstRow:
+    case AutoPlayCycle::Step::FirstRow:
         m_cursor->first();
         break;
-    case ReadingCycle::Step::Stop:
+    case AutoPlayCycle::Step::Stop:
         onStopClicked();
         break;
     }

@@ -6,7 +6,7 @@
 
 #include "app/FullScreenHost.h"
 #include "app/WorkFrame.h"
-#include "reading/ReadingCycle.h"
+#include "reading/CycleButtons.h"
 
 class QCheckBox;
 class QComboBox;
@@ -121,7 +121,7 @@ private:
     // State.
     TableCursor *m_cursor = nullptr;
     TableCursorModel *m_model = nullptr;
-    ReadingCycle m_cycle;
+    AutoPlayCycle m_cycle;
     bool m_loading = false;     // filling own controls or loading: option handlers stay quiet
     bool m_syncingList = false; // the list follows the working table's row
     int m_rowAtPress = -1;      // the current row when a mouse press on the list began

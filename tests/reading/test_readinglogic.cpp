@@ -5,16 +5,16 @@
 #include "content/ConvertCode.h"
 #include "content/Query.h"
 #include "content/Sql.h"
-#include "reading/ReadingCycle.h"
+#include "reading/CycleButtons.h"
 #include "reading/TextLesson.h"
 
 #include <QTest>
 
 using namespace hoshi;
 using namespace hoshi::reading;
-using State = ReadingCycle::State;
+using State = AutoPlayCycle::State;
 
-Q_DECLARE_METATYPE(hoshi::reading::ReadingCycle::State)
+Q_DECLARE_METATYPE(hoshi::AutoPlayCycle::State)
 Q_DECLARE_METATYPE(hoshi::reading::CycleButtons)
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // and the step taken is noted ("A" read again, "N" next row, "F" first row, "S" stop).
 QString runCycle(int readings, int rows, bool loop, int maxSteps)
 {
-    ReadingCycle cycle;
+    AutoPlayCycle cycle;
     cycle.start(readings);
     int row = 0;
     QString steps;
@@ -31,20 +31,20 @@ QString runCycle(int readings, int rows, bool loop, int maxSteps)
         if (!cycle.readingEnded())
             break;
         switch (cycle.afterPause(row == rows - 1, loop, readings)) {
-        case ReadingCycle::Step::Idle:
+        case AutoPlayCycle::Step::Idle:
             return steps + QLatin1Char('-');
-        case ReadingCycle::Step::ReadAgain:
+        case AutoPlayCycle::Step::ReadAgain:
             steps += QLatin1Char('A');
             break;
-        case ReadingCycle::Step::NextRow:
+        case AutoPlayCycle::Step::NextRow:
             ++row;
             steps += QLatin1Char('N');
             break;
-        case ReadingCycle::Step::FirstRow:
+        case AutoPlayCycle::Step::FirstRow:
             row = 0;
             steps += QLatin1Char('F');
             break;
-        case ReadingCycle::Step::Stop:
+        case AutoPlayCycle::Step::Stop:
             steps += QLatin1Char('S');
             break;
         }
@@ -97,23 +97,23 @@ void TestReadingLogic::cycleSteps()
 
 void TestReadingLogic::pauseLeavesThePendingStepIdle()
 {
-    ReadingCycle cycle;
+    AutoPlayCycle cycle;
     cycle.start(2);
     QVERIFY(cycle.readingEnded());
     cycle.pause();
     QCOMPARE(cycle.state(), State::Paused);
-    QCOMPARE(cycle.afterPause(false, false, 2), ReadingCycle::Step::Idle);
+    QCOMPARE(cycle.afterPause(false, false, 2), AutoPlayCycle::Step::Idle);
     QVERIFY(!cycle.readingEnded()); // a clip that ends now does not count
     // Resuming reads the sentence from its first reading.
     cycle.start(2);
     QCOMPARE(cycle.readingsLeft(), 2);
     QVERIFY(cycle.readingEnded());
-    QCOMPARE(cycle.afterPause(false, false, 2), ReadingCycle::Step::ReadAgain);
+    QCOMPARE(cycle.afterPause(false, false, 2), AutoPlayCycle::Step::ReadAgain);
     // A reload ends a halted cycle but leaves a fresh one fresh.
     cycle.pause();
     cycle.reloaded();
     QCOMPARE(cycle.state(), State::Stopped);
-    ReadingCycle fresh;
+    AutoPlayCycle fresh;
     fresh.reloaded();
     QCOMPARE(fresh.state(), State::Ready);
 }

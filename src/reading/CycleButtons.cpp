@@ -1,10 +1,10 @@
-#include "reading/ReadingCycle.h"
+#include "reading/CycleButtons.h"
 
 namespace hoshi::reading {
 
-CycleButtons cycleButtons(ReadingCycle::State state, int recNo, int count)
+CycleButtons cycleButtons(AutoPlayCycle::State state, int recNo, int count)
 {
-    using State = ReadingCycle::State;
+    using State = AutoPlayCycle::State;
     CycleButtons b;
     switch (state) {
     case State::Ready:

@@ -1,13 +1,11 @@
 #pragma once
-// The text reader's auto-play cycle (the shared one) and what its buttons show.
+// What the text reader's cycle buttons show for the state of its auto-play cycle.
 
 #include "app/AutoPlayCycle.h"
 
 #include <QString>
 
 namespace hoshi::reading {
-
-using ReadingCycle = AutoPlayCycle;
 
 // What the play, pause, stop, previous and next buttons and the option panel show.
 struct CycleButtons
@@ -25,6 +23,6 @@ struct CycleButtons
 
 // Button states for the cycle's state with the current record `recNo` of `count` (1-based,
 // 0 when the list is empty).
-CycleButtons cycleButtons(ReadingCycle::State state, int recNo, int count);
+CycleButtons cycleButtons(AutoPlayCycle::State state, int recNo, int count);
 
 } // namespace hoshi::reading
