@@ -379,7 +379,7 @@ void MainForm::updateFrame()
     // menu do not meet the same fault and say it a second time.
     try {
         frame->initializeFrame();
-        if (!frame->lessonCatalogue().isEmpty())
+        if (frame->lessonCatalogue())
             buildLessonMenu();
     } catch (const std::exception &e) {
         showException(e, this);
@@ -432,9 +432,9 @@ void MainForm::buildLessonMenu()
     m_lessonGroup = new QActionGroup(this);
     m_lessonGroup->setExclusive(true);
     WorkFrame *frame = g::currentFrame;
-    if (frame && !frame->lessonCatalogue().isEmpty())
+    if (frame && frame->lessonCatalogue())
         m_lessonCatalogue = frame->lessonCatalogue();
-    const std::optional<content::Catalogue> catalogue = content::catalogueNamed(m_lessonCatalogue);
+    const std::optional<content::Catalogue> catalogue = m_lessonCatalogue;
     if (!catalogue)
         return;
     int row = 0;
@@ -444,7 +444,7 @@ void MainForm::buildLessonMenu()
         item->setStatusTip(QString::number(row));
         item->setData(2); // group index of the lesson items
         item->setCheckable(true);
-        item->setChecked(frame && !frame->lessonCatalogue().isEmpty() && lesson == frame->currentLesson);
+        item->setChecked(frame && frame->lessonCatalogue() && lesson == frame->currentLesson);
         m_lessonGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { onLessonMenuTriggered(item); });
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "content/CourseData.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -131,9 +133,9 @@ private:
     void showHomeHint();
     Shell &m_shell;
     QActionGroup *m_lessonGroup = nullptr;
-    QString m_lessonCatalogue;
-    QVBoxLayout *m_startPageItems = nullptr; // under the tiles
-    bool m_dueReviewPending = false;         // the pending start-page command opens the due words
+    std::optional<content::Catalogue> m_lessonCatalogue; // the last one a frame listed
+    QVBoxLayout *m_startPageItems = nullptr;             // under the tiles
+    bool m_dueReviewPending = false;                     // the pending start-page command opens the due words
 };
 
 } // namespace hoshi

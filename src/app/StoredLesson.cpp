@@ -18,13 +18,4 @@ QString openingLesson(const QString &stored, content::Catalogue catalogue,
     return first;
 }
 
-QString openingLesson(const QString &stored, const QString &catalogueTable,
-                      const std::function<void(const QString &)> &store, QWidget *parent)
-{
-    return openingLesson(stored,
-                         catalogueTable == QLatin1String("K_Lesson") ? content::Catalogue::Texts
-                                                                     : content::Catalogue::Words,
-                         store, parent);
-}
-
 } // namespace hoshi

@@ -18,8 +18,4 @@ namespace hoshi {
 QString openingLesson(const QString &stored, content::Catalogue catalogue,
                       const std::function<void(const QString &)> &store, QWidget *parent);
 
-// The same for a frame's catalogue name ("D_Lesson" / "K_Lesson").
-QString openingLesson(const QString &stored, const QString &catalogueTable,
-                      const std::function<void(const QString &)> &store, QWidget *parent);
-
 } // namespace hoshi

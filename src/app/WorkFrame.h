@@ -1,10 +1,13 @@
 #pragma once
 #include "app/AutoPlayHost.h"
+#include "content/CourseData.h"
 
 #include <QFlags>
 #include <QFrame>
 #include <QRect>
 #include <QString>
+
+#include <optional>
 
 class QLabel;
 
@@ -49,9 +52,9 @@ public:
     // more than 10 px both ways (halves round to even); the default placement otherwise.
     static QRect centredPlacement(QSize area, QSize size);
 
-    // Lesson-based frames: the catalogue their lesson menu lists ("D_Lesson" / "K_Lesson"),
-    // empty for other frames, and the lesson chosen from that menu.
-    virtual QString lessonCatalogue() const { return {}; }
+    // Lesson-based frames: the catalogue their lesson menu lists (none for other frames), and
+    // the lesson chosen from that menu.
+    virtual std::optional<content::Catalogue> lessonCatalogue() const { return std::nullopt; }
     virtual void selectLesson(const QString &lesson, const QString &parentCaption)
     {
         Q_UNUSED(lesson)

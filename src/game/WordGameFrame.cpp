@@ -157,7 +157,7 @@ void WordGameFrame::initializeFrame()
     }
 
     currentLesson = openingLesson(
-        gamesettings::lesson(), lessonCatalogue(),
+        gamesettings::lesson(), *lessonCatalogue(),
         [](const QString &lesson) { gamesettings::writeLesson(lesson, QString()); }, this);
     showLesson();
     m_options = gamesettings::read();

@@ -33,7 +33,7 @@ public:
     WordGameFrame(Shell &shell, QWidget *parent = nullptr);
 
     void initializeFrame() override;
-    QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
+    std::optional<content::Catalogue> lessonCatalogue() const override { return content::Catalogue::Words; }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
     ReleaseActions releaseActions() const override { return Release::StopClipPlayer | Release::EmptyTemp; }
 

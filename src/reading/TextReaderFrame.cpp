@@ -105,7 +105,7 @@ void TextReaderFrame::initializeFrame()
         FlagGuard loading(m_loading);
         shell().autoPlay().take(this);
         currentLesson =
-            openingLesson(textsettings::lesson(), lessonCatalogue(), textsettings::setLesson, this);
+            openingLesson(textsettings::lesson(), *lessonCatalogue(), textsettings::setLesson, this);
         setTextAndName(lessonMenuLabel, currentLesson);
         fillLessonParts(currentLesson);
         m_readingsSpin->setValue(textsettings::speakTimes());

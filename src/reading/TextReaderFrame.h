@@ -39,7 +39,7 @@ public:
     {
         return Release::EndAutoPlay | Release::StopClipPlayer | Release::EmptyTemp;
     }
-    QString lessonCatalogue() const override { return QStringLiteral("K_Lesson"); }
+    std::optional<content::Catalogue> lessonCatalogue() const override { return content::Catalogue::Texts; }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
 
     void autoPlayClipDone() override;

@@ -331,9 +331,9 @@ WorkFrame::ReleaseActions VoiceRepeatFrame::releaseActions() const
     return Release::EndAutoPlay | Release::StopClipPlayer | Release::FreeRecording | Release::EmptyTemp;
 }
 
-QString VoiceRepeatFrame::lessonCatalogue() const
+std::optional<content::Catalogue> VoiceRepeatFrame::lessonCatalogue() const
 {
-    return m_content == LearnContent::Words ? QStringLiteral("D_Lesson") : QStringLiteral("K_Lesson");
+    return catalogueOf(m_content);
 }
 
 void VoiceRepeatFrame::selectLesson(const QString &lesson, const QString &)

@@ -33,7 +33,7 @@ public:
 
     void initializeFrame() override;
     ReleaseActions releaseActions() const override;
-    QString lessonCatalogue() const override;
+    std::optional<content::Catalogue> lessonCatalogue() const override;
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
     void skinChanged() override;
 

@@ -84,7 +84,7 @@ void FirstMemoFrame::initializeFrame()
     audio().recorder().RecordedSoundFreeMemory();
 
     m_mute = firstmemo::mute();
-    currentLesson = openingLesson(firstmemo::lesson(), lessonCatalogue(), firstmemo::writeLesson, this);
+    currentLesson = openingLesson(firstmemo::lesson(), *lessonCatalogue(), firstmemo::writeLesson, this);
     m_speakTimesBox->setValue(firstmemo::speakTimes());
     m_pauseBox->setValue(firstmemo::pauseSeconds());
     m_randomBox->setChecked(firstmemo::randomOrder());

@@ -40,7 +40,7 @@ public:
 
     void initializeFrame() override;
     void releaseStep() override;
-    QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
+    std::optional<content::Catalogue> lessonCatalogue() const override { return content::Catalogue::Words; }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
     void skinChanged() override;
     ReleaseActions releaseActions() const override

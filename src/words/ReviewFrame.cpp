@@ -113,7 +113,7 @@ void ReviewFrame::initializeFrame()
 
     m_randomOrder = cfg::WordFX::RandomOrder.read();
     currentLesson = openingLesson(
-        cfg::WordFX::Lesson.read(), lessonCatalogue(),
+        cfg::WordFX::Lesson.read(), *lessonCatalogue(),
         [](const QString &lesson) { cfg::WordFX::Lesson.write(lesson); }, this);
     m_speakTimesBox->setValue(cfg::WordFX::SpeakTimes.read());
     m_pauseBox->setValue(cfg::WordFX::JGTime.read());

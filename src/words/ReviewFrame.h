@@ -62,7 +62,7 @@ public:
     {
         return Release::EndAutoPlay | Release::StopClipPlayer | Release::EmptyTemp;
     }
-    QString lessonCatalogue() const override { return QStringLiteral("D_Lesson"); }
+    std::optional<content::Catalogue> lessonCatalogue() const override { return content::Catalogue::Words; }
     void selectLesson(const QString &lesson, const QString &parentCaption) override;
     void showDueWords() override;
 

@@ -55,7 +55,7 @@ public:
             throw std::runtime_error("未能保存：无法写入 /nowhere");
     }
     static bool failRelease;
-    QString lessonCatalogue() const override { return catalogue; }
+    std::optional<content::Catalogue> lessonCatalogue() const override { return catalogue; }
     void selectLesson(const QString &lesson, const QString &) override
     {
         currentLesson = lesson;
@@ -68,7 +68,7 @@ public:
     }
     void autoPlayClipDone() override { log << "clip done " + objectName(); }
 
-    QString catalogue = "D_Lesson";
+    std::optional<content::Catalogue> catalogue = content::Catalogue::Words;
     ReleaseActions actions;
     QSize fixedSize;
 };
@@ -89,13 +89,14 @@ void registerTestModule(Shell &shell)
         return StartTile{QString::fromLatin1(button), position, Qt::darkGreen};
     };
     // Registered out of their order on the bar and on the start page.
-    shell.addTool({.id = "test.text",
-                   .slot = {1, "BarButton4"},
-                   .position = 5,
-                   .caption = "阅读课文",
-                   .glyph = "读",
-                   .frame = frame("TextFrame01", [](FakeFrame &f) { f.catalogue = "K_Lesson"; }),
-                   .tile = tile("Main_SpeedButton_04", 4)});
+    shell.addTool(
+        {.id = "test.text",
+         .slot = {1, "BarButton4"},
+         .position = 5,
+         .caption = "阅读课文",
+         .glyph = "读",
+         .frame = frame("TextFrame01", [](FakeFrame &f) { f.catalogue = content::Catalogue::Texts; }),
+         .tile = tile("Main_SpeedButton_04", 4)});
     shell.addTool({.id = "test.first",
                    .slot = {1, "BarButton1"},
                    .position = 1,
@@ -114,7 +115,7 @@ void registerTestModule(Shell &shell)
                    .slot = {0, "BarButton2"},
                    .caption = "五十音",
                    .frame = frame("ChartFrame", [](FakeFrame &f) {
-                       f.catalogue.clear();
+                       f.catalogue.reset();
                        f.fixedSize = QSize(804, 626);
                        f.actions = WorkFrame::Release::StopKanaPlayer | WorkFrame::Release::EmptyTemp;
                    })});
