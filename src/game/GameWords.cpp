@@ -78,7 +78,7 @@ LoadedLesson loadLessonWords(Database &words, Database &memory, const QString &w
     // Every word group of the lesson ("Hoshi第7课 单词1", ...) belongs to it.
     Query query;
     query.setDatabase(&words);
-    query.selectContaining(QStringLiteral("DanCi"), lesson);
+    query.selectContaining(schema::DanCi::Table, lesson);
     query.open();
 
     LoadedLesson result;
