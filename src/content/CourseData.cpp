@@ -169,15 +169,6 @@ QStringList lessonCatalogue(Catalogue catalogue)
     return select<QString>(dbname::WordText, table, {}, std::nullopt, lessonOnly);
 }
 
-std::optional<Catalogue> catalogueNamed(QStringView table)
-{
-    if (table.compare(schema::D_Lesson::Table, Qt::CaseInsensitive) == 0)
-        return Catalogue::Words;
-    if (table.compare(schema::K_Lesson::Table, Qt::CaseInsensitive) == 0)
-        return Catalogue::Texts;
-    return std::nullopt;
-}
-
 QList<Kana> kanaList()
 {
     return select(dbname::Voice, schema::Voice::Table, {}, std::nullopt, mapKana);

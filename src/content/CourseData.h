@@ -76,8 +76,6 @@ QList<Sentence> lessonSentences(const QString &lesson, const QString &part = {})
 enum class Catalogue { Words, Texts };
 // The lesson names of D_Lesson (Words) or K_Lesson (Texts) in table order.
 QStringList lessonCatalogue(Catalogue catalogue);
-// The catalogue of a table name ("D_Lesson", "K_Lesson", in any case); none for another name.
-std::optional<Catalogue> catalogueNamed(QStringView table);
 
 // Every kana in table order; one kana by code (none when absent).
 QList<Kana> kanaList();
