@@ -12,6 +12,9 @@ AutoPlayHost::~AutoPlayHost()
 
 void AutoPlay::take(AutoPlayHost *host)
 {
+    // Taken again by its owner (the strip shown twice): the view to give it back to stays.
+    if (host && host == m_owner)
+        return;
     m_previous = m_owner;
     m_owner = host;
     if (host)

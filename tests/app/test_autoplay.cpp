@@ -48,6 +48,8 @@ void TestAutoPlay::stepsLeaveOwnerAndCalls_data()
         << QStringList{"take -", "take S", "back S"} << "-" << QStringList{};
     QTest::newRow("give back after another view took over")
         << QStringList{"take A", "take S", "take B", "back S"} << "B" << QStringList{};
+    QTest::newRow("strip taking it twice still gives back to the view")
+        << QStringList{"take A", "take S", "take S", "back S"} << "A" << QStringList{};
     QTest::newRow("give back by a view that does not own")
         << QStringList{"take A", "back S"} << "A" << QStringList{};
     QTest::newRow("frame release leaves no owner")
