@@ -2,6 +2,8 @@
 // each save it prints "begin <save> <words>", after it "end <save>", unbuffered, so that the
 // test that kills it knows which save was cut off. Save numbers start at argv[1].
 
+#include "QuietPrompt.h"
+
 #include "app/Globals.h"
 #include "content/ContentDatabases.h"
 #include "content/TableCursor.h"
@@ -23,14 +25,6 @@ void say(const QByteArray &line)
 }
 
 } // namespace
-
-// Nobody to ask in this process: no offer is taken and notes go unsaid.
-struct QuietPrompt : LearnerPrompt
-{
-    bool confirm(const QString &) override { return false; }
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
-};
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,8 @@
 #include "TestHome.h"
 #include "TestMain.h"
 
+#include "QuietPrompt.h"
+
 #include "app/Globals.h"
 #include "app/Settings.h"
 #include "content/ContentDatabases.h"
@@ -36,14 +38,6 @@ struct Offer
         return offered ? QStringLiteral("%1 words of save %2").arg(count).arg(save)
                        : QStringLiteral("nothing");
     }
-};
-
-// Nobody to ask in this process: no offer is taken and notes go unsaid.
-struct QuietPrompt : hoshi::words::LearnerPrompt
-{
-    bool confirm(const QString &) override { return false; }
-    void inform(const QString &) override {}
-    void warn(const QString &) override {}
 };
 
 Offer offerOfSave(qint64 save, int words)
